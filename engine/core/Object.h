@@ -1,0 +1,36 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace engine {
+
+/// Base of everything a Ref<T> can point at: scene objects, components and data assets.
+/// Each object owns a slot in a generation-checked handle table, so handles to it read none once it is gone.
+class Object
+{
+public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    /// The object's name (scene objects and assets show it; components share their object's).
+    virtual const std::string& Name() const { return m_name; }
+    virtual void SetName(std::string name) { m_name = std::move(name); }
+
+    /// Handle-table slot and generation of this object.
+    std::uint32_t HandleSlot() const { return m_slot; }
+    std::uint32_t HandleGeneration() const { return m_generation; }
+
+    /// True while the object with this slot and generation exists.
+    static bool IsAlive(std::uint32_t slot, std::uint32_t generation);
+
+protected:
+    std::string m_name;
+
+private:
+    std::uint32_t m_slot;
+    std::uint32_t m_generation;
+};
+
+} // namespace engine
