@@ -35,8 +35,12 @@ Object::Object()
     m_generation = ++t.generations[m_slot]; // becomes odd: alive
 }
 
-Object::~Object()
+Object::~Object() { ReleaseHandle(); }
+
+void Object::ReleaseHandle()
 {
+    if (m_handleReleased) return;
+    m_handleReleased = true;
     HandleTable& t = Table();
     ++t.generations[m_slot]; // even: dead; every old handle now mismatches
     t.freeSlots.push_back(m_slot);

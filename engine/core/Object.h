@@ -26,11 +26,15 @@ public:
     static bool IsAlive(std::uint32_t slot, std::uint32_t generation);
 
 protected:
+    /// Makes every handle to this object read none from now on (destruction that frees memory later).
+    void ReleaseHandle();
+
     std::string m_name;
 
 private:
     std::uint32_t m_slot;
     std::uint32_t m_generation;
+    bool m_handleReleased = false;
 };
 
 } // namespace engine

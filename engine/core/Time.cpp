@@ -12,18 +12,23 @@ float Clock::Advance(float unscaledDt)
     deltaTime = unscaledDeltaTime * timeScale;
     unscaledTime += unscaledDeltaTime;
     time += deltaTime;
+    ++frameCount;
     return deltaTime;
 }
 
-float Time::time() { return static_cast<float>(Runtime::Current().GetClock().time); }
-float Time::unscaledTime() { return static_cast<float>(Runtime::Current().GetClock().unscaledTime); }
-float Time::deltaTime() { return Runtime::Current().GetClock().deltaTime; }
-float Time::unscaledDeltaTime() { return Runtime::Current().GetClock().unscaledDeltaTime; }
-float Time::timeScale() { return Runtime::Current().GetClock().timeScale; }
-void Time::SetTimeScale(float scale) { Runtime::Current().GetClock().timeScale = std::max(0.0f, scale); }
-std::int64_t Time::frameCount() { return Runtime::Current().GetClock().frameCount; }
-float Time::fixedDeltaTime() { return Runtime::Current().GetClock().fixedDeltaTime; }
-int Time::targetFrameRate() { return Runtime::Current().GetClock().targetFrameRate; }
-void Time::SetTargetFrameRate(int fps) { Runtime::Current().GetClock().targetFrameRate = fps; }
+namespace {
+Clock& C() { return Runtime::Current().GetClock(); }
+} // namespace
+
+float Time::Now() { return static_cast<float>(C().time); }
+float Time::UnscaledNow() { return static_cast<float>(C().unscaledTime); }
+float Time::DeltaTime() { return C().inFixedStep ? C().fixedDeltaTime : C().deltaTime; }
+float Time::UnscaledDeltaTime() { return C().unscaledDeltaTime; }
+float Time::TimeScale() { return C().timeScale; }
+void Time::SetTimeScale(float scale) { C().timeScale = std::max(0.0f, scale); }
+std::int64_t Time::FrameCount() { return C().frameCount; }
+float Time::FixedDeltaTime() { return C().fixedDeltaTime; }
+int Time::TargetFrameRate() { return C().targetFrameRate; }
+void Time::SetTargetFrameRate(int fps) { C().targetFrameRate = fps; }
 
 } // namespace engine

@@ -3,25 +3,28 @@
 
 namespace engine {
 
-/// The game's clocks. Scaled time drives routines, delayed calls, tweens, physics and agents.
+/// The game's clocks, read from the current runtime. Scaled time drives routines, delayed calls,
+/// tweens, physics and agents.
 class Time
 {
 public:
     /// Scaled seconds since start.
-    static float time();
+    static float Now();
     /// Unscaled seconds since start.
-    static float unscaledTime();
-    /// Scaled frame time (capped unscaled frame time × time scale).
-    static float deltaTime();
-    static float unscaledDeltaTime();
-    static float timeScale();
+    static float UnscaledNow();
+    /// Scaled frame time (capped unscaled frame time × time scale); the fixed step inside fixed steps.
+    static float DeltaTime();
+    /// Unscaled, capped frame time.
+    static float UnscaledDeltaTime();
+    static float TimeScale();
+    /// Sets the time scale (negative values read as 0).
     static void SetTimeScale(float scale);
-    /// Frames completed since start.
-    static std::int64_t frameCount();
+    /// Number of the frame being run (1 for the first frame).
+    static std::int64_t FrameCount();
     /// Fixed physics step in scaled seconds (0.02).
-    static float fixedDeltaTime();
+    static float FixedDeltaTime();
     /// Frame rate the game asks for (-1 = platform default).
-    static int targetFrameRate();
+    static int TargetFrameRate();
     static void SetTargetFrameRate(int fps);
 
     /// Frame time passed to the game is capped to this many unscaled seconds.
@@ -40,6 +43,7 @@ struct Clock
     float fixedDeltaTime = 0.02f;
     int targetFrameRate = -1;
     double fixedTimeAccumulator = 0;
+    bool inFixedStep = false;
 
     /// Advances by `unscaledDt` seconds (capped); returns the scaled delta.
     float Advance(float unscaledDt);

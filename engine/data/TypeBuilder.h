@@ -1,0 +1,79 @@
+#pragma once
+#include <string>
+#include <type_traits>
+#include <typeindex>
+
+#include "engine/data/TypeInfo.h"
+
+namespace engine {
+
+class Registry;
+
+namespace data_detail {
+/// Records a registration mistake on the registry (also logged).
+void ReportRegistryError(Registry& registry, std::string message);
+/// The registered type for a C++ type, or null.
+const TypeInfo* FindRegistered(const Registry& registry, std::type_index type);
+} // namespace data_detail
+
+/// Chained calls declaring the fields of one registered type T: `.Field("speed", &T::speed)`.
+template <class T> class TypeBuilder
+{
+public:
+    TypeBuilder(Registry& registry, TypeInfo& type) : m_registry(&registry), m_type(&type) {}
+
+    /// Declares a data member (of T or one of its bases) under a data name; its initial value is the default.
+    template <class C, class V> TypeBuilder& Field(std::string name, V C::*member)
+    {
+        static_assert(std::is_base_of_v<C, T>, "the member must belong to the registered type or a base of it");
+        static_assert(!std::is_member_function_pointer_v<V C::*>, "Field takes a data member");
+        if (!CheckNewName(name)) return *this;
+        m_type->m_fields.push_back(std::make_unique<MemberField<T, C, V>>(std::move(name), member));
+        return *this;
+    }
+
+    /// Repeats every field registered so far for B (registered earlier, a base of T).
+    template <class B> TypeBuilder& Base()
+    {
+        static_assert(std::is_base_of_v<B, T>, "Base<B> needs B to be a base of the registered type");
+        const TypeInfo* base = data_detail::FindRegistered(*m_registry, typeid(B));
+        if (!base)
+        {
+            data_detail::ReportRegistryError(*m_registry, "type \"" + m_type->Name() +
+                                                              "\": Base<...>() names a type that is not registered yet");
+            return *this;
+        }
+        for (const auto& f : base->Fields())
+        {
+            if (!CheckNewName(f->Name())) continue;
+            m_type->m_fields.push_back(std::make_unique<RebasedField>(
+                *f, [](void* p) -> void* { return static_cast<B*>(static_cast<T*>(p)); }));
+        }
+        return *this;
+    }
+
+    /// A member function run once after every field of an instance was set (fix-ups needing several fields).
+    template <class C> TypeBuilder& AfterLoad(void (C::*method)())
+    {
+        static_assert(std::is_base_of_v<C, T>, "AfterLoad takes a method of the registered type or a base of it");
+        m_type->m_afterLoad.push_back([method](void* self) { (static_cast<C*>(static_cast<T*>(self))->*method)(); });
+        return *this;
+    }
+
+    /// The type being declared.
+    const TypeInfo& Info() const { return *m_type; }
+
+private:
+    bool CheckNewName(const std::string& name)
+    {
+        if (!m_type->FindField(name)) return true;
+        data_detail::ReportRegistryError(*m_registry,
+                                         "type \"" + m_type->Name() + "\": field \"" + name + "\" registered twice");
+        return false;
+    }
+
+    Registry* m_registry;
+    TypeInfo* m_type;
+};
+
+} // namespace engine

@@ -1,0 +1,48 @@
+#include "game/framework/GenericGameEventListener.h"
+
+#include "engine/data/Registry.h"
+
+namespace game {
+
+GenericGameEventListener::GenericGameEventListener(const GenericGameEventListener& other)
+    : m_Event(other.m_Event), EventHandeler(other.EventHandeler)
+{
+}
+
+GenericGameEventListener& GenericGameEventListener::operator=(const GenericGameEventListener& other)
+{
+    if (this != &other)
+    {
+        // Our own registration stays with the channel we subscribed to; the caller re-subscribes.
+        Unsubscribe();
+        m_Event = other.m_Event;
+        EventHandeler = other.EventHandeler;
+    }
+    return *this;
+}
+
+GenericGameEventListener::~GenericGameEventListener() { Unsubscribe(); }
+
+// An unassigned channel is skipped quietly, like every other missing reference.
+void GenericGameEventListener::Subscribe()
+{
+    if (AbstractGameEvent* e = m_Event.Get()) e->AddListener(this);
+}
+
+void GenericGameEventListener::Unsubscribe()
+{
+    if (AbstractGameEvent* e = m_Event.Get()) e->RemoveListener(this);
+}
+
+void GenericGameEventListener::OnEventRaised()
+{
+    if (EventHandeler) EventHandeler();
+}
+
+void GenericGameEventListener::Register(engine::Registry& r)
+{
+    r.Struct<GenericGameEventListener>("GenericGameEventListener")
+        .Field("m_Event", &GenericGameEventListener::m_Event);
+}
+
+} // namespace game

@@ -1,0 +1,32 @@
+#pragma once
+#include <functional>
+
+#include "engine/core/Ref.h"
+#include "game/framework/AbstractGameEvent.h"
+#include "game/framework/IGameEventListener.h"
+
+namespace game {
+
+// Embedded by value in a component, one per channel it hears. The owner binds EventHandeler before
+// its first frame and subscribes while enabled.
+class GenericGameEventListener : public IGameEventListener
+{
+public:
+    GenericGameEventListener() = default;
+    // Copies hear the same channel but are not registered themselves.
+    GenericGameEventListener(const GenericGameEventListener& other);
+    GenericGameEventListener& operator=(const GenericGameEventListener& other);
+    // Leaves the channel, so a dead owner is never called.
+    ~GenericGameEventListener() override;
+
+    engine::Ref<AbstractGameEvent> m_Event;
+    std::function<void()> EventHandeler;
+
+    void Subscribe();
+    void Unsubscribe();
+    void OnEventRaised() override;
+
+    static void Register(engine::Registry& r);
+};
+
+} // namespace game

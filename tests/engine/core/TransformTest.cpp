@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+
+using namespace engine;
+
+namespace {
+
+struct TransformTest : ::testing::Test
+{
+    Runtime rt;
+    Transform& Make(const char* name, Vector3 pos, Vector3 euler = {}, Vector3 scale = Vector3::One())
+    {
+        Transform& t = SceneObject::Create(name)->GetTransform();
+        t.SetPosition(pos);
+        t.SetEulerAngles(euler);
+        t.SetLocalScale(scale);
+        return t;
+    }
+};
+
+void ExpectNear(const Vector3& a, const Vector3& b, float eps = 1e-4f)
+{
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+TEST_F(TransformTest, ChildFollowsParentPositionRotationAndScale)
+{
+    Transform& parent = Make("P", {10, 0, 0}, {0, 90, 0}, {2, 2, 2});
+    Transform& child = SceneObject::Create("C", &parent)->GetTransform();
+    child.SetLocalPosition({0, 0, 1});
+    ExpectNear(child.Position(), {12, 0, 0}); // +Z turned 90° about Y is +X, doubled
+    parent.SetPosition({0, 5, 0});
+    ExpectNear(child.Position(), {2, 5, 0});
+    ExpectNear(child.Forward(), {1, 0, 0});
+    ExpectNear(child.LossyScale(), {2, 2, 2});
+}
+
+struct ReparentCase
+{
+    bool worldPositionStays;
+    Vector3 expectedWorld;
+    Vector3 expectedLocal;
+};
+
+class ReparentTest : public TransformTest, public ::testing::WithParamInterface<ReparentCase>
+{
+};
+
+TEST_P(ReparentTest, KeepsWorldOrLocalValues)
+{
+    const ReparentCase c = GetParam();
+    Transform& parent = Make("P", {5, 0, 0});
+    Transform& t = Make("T", {1, 2, 3});
+    t.SetParent(&parent, c.worldPositionStays);
+    ExpectNear(t.Position(), c.expectedWorld);
+    ExpectNear(t.LocalPosition(), c.expectedLocal);
+    EXPECT_EQ(t.Parent(), &parent);
+    EXPECT_EQ(parent.ChildCount(), 1);
+    t.SetParent(nullptr, true);
+    ExpectNear(t.Position(), c.expectedWorld);
+    EXPECT_EQ(parent.ChildCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ReparentTest,
+                         ::testing::Values(ReparentCase{true, {1, 2, 3}, {-4, 2, 3}},
+                                           ReparentCase{false, {6, 2, 3}, {1, 2, 3}}));
+
+TEST_F(TransformTest, RefusesCycles)
+{
+    Transform& a = Make("A", {});
+    Transform& b = SceneObject::Create("B", &a)->GetTransform();
+    a.SetParent(&b);
+    EXPECT_EQ(a.Parent(), nullptr);
+    EXPECT_EQ(b.Parent(), &a);
+}
+
+TEST_F(TransformTest, FindByPathAndInverse)
+{
+    Transform& root = Make("Root", {1, 0, 0}, {0, 45, 0});
+    Transform& mid = SceneObject::Create("Mid", &root)->GetTransform();
+    Transform& leaf = SceneObject::Create("Leaf", &mid)->GetTransform();
+    EXPECT_EQ(root.Find("Mid/Leaf"), &leaf);
+    EXPECT_EQ(root.Find("Mid/None"), nullptr);
+    const Vector3 p{3, 4, 5};
+    ExpectNear(root.TransformPoint(root.InverseTransformPoint(p)), p);
+    EXPECT_TRUE(leaf.IsChildOf(root));
+    EXPECT_EQ(&leaf.Root(), &root);
+}
+
+TEST_F(TransformTest, LookAtTurnsForwardTowardsTheTarget)
+{
+    Transform& t = Make("T", {0, 0, 0});
+    t.LookAt({10, 0, 10});
+    ExpectNear(t.Forward(), Vector3{1, 0, 1}.Normalized());
+}
+
+TEST_F(TransformTest, ChildrenOfADestroyedParentGoWithIt)
+{
+    Transform& parent = Make("P", {});
+    Ref<SceneObject> child = SceneObject::Create("C", &parent);
+    SceneObject::Destroy(&parent.GetObject());
+    rt.FlushDestroyed();
+    EXPECT_FALSE(child);
+}
+
+} // namespace
