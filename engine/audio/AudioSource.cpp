@@ -57,7 +57,7 @@ void AudioSource::Stop()
 
 void AudioSource::PlayOneShot(const AudioClip* clip, float volumeScale)
 {
-    if (!IsAlive(clip) || !IsActiveAndEnabled()) return;
+    if (!engine::IsAlive(clip) || !IsActiveAndEnabled()) return;
     AudioBackend::Current().PlayOneShot(Source(), *clip, volumeScale);
 }
 

@@ -6,6 +6,9 @@ namespace engine {
 
 class Registry;
 class NavigationWorld;
+namespace nav {
+class NavCrowd;
+}
 
 /// Walks its object over the walkable mesh as one member of the runtime's crowd. When enabled it
 /// joins the crowd at its object's position (snapped onto the mesh within
@@ -79,9 +82,9 @@ protected:
     void OnDisable() override;
 
 private:
-    friend class NavigationWorld;
-    NavigationWorld* World() const;
-    void PushParameters();
+    friend class nav::NavCrowd;
+    // The crowd of the current runtime, or null (made on first use when `create`).
+    static nav::NavCrowd* Crowd(bool create);
 
     float m_speed = 3.5f;
     float m_angularSpeed = 120.0f;
@@ -95,7 +98,7 @@ private:
     Vector3 m_destination;
     bool m_hasDestination = false;
     bool m_arrived = false;
-    int m_entry = -1; // index in the world's agent table while enabled
+    int m_entry = -1; // index in the crowd's table while enabled
 };
 
 } // namespace engine

@@ -444,7 +444,7 @@ bool KeyValueStore::OpenFile(const fs::path& path)
     if (outcome.status == OpenStatus::Ok)
     {
         m_path = path;
-        Log::Info("KeyValueStore: opened " + Quote(path));
+        Log::Debug("KeyValueStore: opened " + Quote(path));
         return true;
     }
 

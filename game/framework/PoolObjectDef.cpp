@@ -85,7 +85,6 @@ void PoolObjectDef::populateGroup(int need)
 {
     const engine::ObjectTemplate* source = poolObject.Get();
     if (!source || need <= 0) return;
-    pool.reserve(pool.size() + static_cast<std::size_t>(need));
     for (int i = 0; i < need; ++i)
     {
         engine::SceneObject* obj = engine::SceneObject::Instantiate(*source);

@@ -7,7 +7,8 @@
 #include "StorageTestSupport.h"
 #include "engine/storage/KeyValueStore.h"
 
-namespace {
+namespace
+{
 
 namespace fs = std::filesystem;
 using engine::KeyValueStore;
@@ -42,12 +43,15 @@ TEST_F(KeyValueStoreTest, OpensAFileInFoldersItCreates)
 
 TEST_F(KeyValueStoreTest, IntsRoundTripInSessionAndAfterReopen)
 {
-    const int values[] = {0, 1, -1, 42, 1000000, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
-    for (std::size_t i = 0; i < std::size(values); ++i) m_store->SetInt("int" + std::to_string(i), values[i]);
+    const int values[] = {
+        0, 1, -1, 42, 1000000, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
+    for (std::size_t i = 0; i < std::size(values); ++i)
+        m_store->SetInt("int" + std::to_string(i), values[i]);
     for (int pass = 0; pass < 2; ++pass)
     {
         for (std::size_t i = 0; i < std::size(values); ++i)
-            EXPECT_EQ(m_store->GetInt("int" + std::to_string(i), 7), values[i]) << "value " << i << " pass " << pass;
+            EXPECT_EQ(m_store->GetInt("int" + std::to_string(i), 7), values[i])
+                << "value " << i << " pass " << pass;
         Reopen();
     }
 }
@@ -65,7 +69,8 @@ TEST_F(KeyValueStoreTest, FloatsRoundTripExactlyInSessionAndAfterReopen)
                             std::numeric_limits<float>::denorm_min(),
                             std::numeric_limits<float>::infinity(),
                             -std::numeric_limits<float>::infinity()};
-    for (std::size_t i = 0; i < std::size(values); ++i) m_store->SetFloat("float" + std::to_string(i), values[i]);
+    for (std::size_t i = 0; i < std::size(values); ++i)
+        m_store->SetFloat("float" + std::to_string(i), values[i]);
     for (int pass = 0; pass < 2; ++pass)
     {
         for (std::size_t i = 0; i < std::size(values); ++i)
@@ -88,7 +93,8 @@ TEST_F(KeyValueStoreTest, StringsRoundTripByteForByteInSessionAndAfterReopen)
         std::string(20000, 'x'),
         R"({"EnableMusic":true,"MasterVolume":0.25})",
     };
-    for (std::size_t i = 0; i < std::size(values); ++i) m_store->SetString("str" + std::to_string(i), values[i]);
+    for (std::size_t i = 0; i < std::size(values); ++i)
+        m_store->SetString("str" + std::to_string(i), values[i]);
     for (int pass = 0; pass < 2; ++pass)
     {
         for (std::size_t i = 0; i < std::size(values); ++i)
@@ -142,9 +148,11 @@ TEST_F(KeyValueStoreTest, MissingKeysGiveTheDefault)
 
 TEST_F(KeyValueStoreTest, KeysAreStoredExactlyBlanksAndCaseIncluded)
 {
-    const std::string keys[] = {"TotalPlayedLevel", "TotalPlayedLevel ", " TotalPlayedLevel", "totalplayedlevel",
-                                "", "x'); DROP TABLE prefs; --"};
-    for (std::size_t i = 0; i < std::size(keys); ++i) m_store->SetInt(keys[i], static_cast<int>(i) + 100);
+    const std::string keys[] = {
+        "TotalPlayedLevel",         "TotalPlayedLevel ", " TotalPlayedLevel", "totalplayedlevel", "",
+        "x'); DROP TABLE prefs; --"};
+    for (std::size_t i = 0; i < std::size(keys); ++i)
+        m_store->SetInt(keys[i], static_cast<int>(i) + 100);
     for (int pass = 0; pass < 2; ++pass)
     {
         for (std::size_t i = 0; i < std::size(keys); ++i)
@@ -232,8 +240,9 @@ TEST_F(KeyValueStoreTest, FileHoldsExactlyThePrefsTableInWalMode)
     ASSERT_EQ(schema.size(), 1u);
     EXPECT_EQ(schema[0][0], "table");
     EXPECT_EQ(schema[0][1], "prefs");
-    EXPECT_EQ(schema[0][2], "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL CHECK (type IN "
-                            "('int','float','string')), value NOT NULL) WITHOUT ROWID");
+    EXPECT_EQ(schema[0][2],
+              "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL CHECK (type IN "
+              "('int','float','string')), value NOT NULL) WITHOUT ROWID");
     EXPECT_EQ(raw.Rows("PRAGMA journal_mode"), (std::vector<std::vector<std::string>>{{"wal"}}));
     // Values keep their SQL storage class, so the file reads naturally in the sqlite3 shell.
     EXPECT_EQ(raw.Rows("SELECT key, type, typeof(value) FROM prefs ORDER BY key"),

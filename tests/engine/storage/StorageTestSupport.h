@@ -15,7 +15,8 @@
 
 #include "engine/core/Log.h"
 
-namespace storage_test {
+namespace storage_test
+{
 
 namespace fs = std::filesystem;
 
@@ -72,8 +73,10 @@ public:
     LogRecorder()
     {
         engine::Log::SetEnabled(true);
-        engine::Log::SetSink([this](engine::LogLevel level, std::string_view text)
-                             { m_messages.push_back({level, std::string(text)}); });
+        engine::Log::SetSink(
+            [this](engine::LogLevel level, std::string_view text) {
+                m_messages.push_back({level, std::string(text)});
+            });
     }
     ~LogRecorder() { engine::Log::SetSink(nullptr); }
     LogRecorder(const LogRecorder&) = delete;
@@ -87,13 +90,21 @@ public:
         {
             if (message.level != level) continue;
             bool all = true;
-            for (const std::string& part : parts) all = all && message.text.find(part) != std::string::npos;
+            for (const std::string& part : parts)
+                all = all && message.text.find(part) != std::string::npos;
             if (all) found.push_back(message.text);
         }
         return found;
     }
     std::size_t Count(engine::LogLevel level) const { return Find(level, {}).size(); }
     void Clear() { m_messages.clear(); }
+    /// Every message, one a line (for failure output).
+    std::string All() const
+    {
+        std::string all;
+        for (const Message& message : m_messages) all += message.text + "\n";
+        return all;
+    }
 
 private:
     std::vector<Message> m_messages;

@@ -1,0 +1,80 @@
+#include "engine/app/Report.h"
+
+#include <fstream>
+
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/storage/KeyValueStore.h"
+
+namespace engine {
+namespace {
+
+std::vector<Report::Contributor>& Contributors()
+{
+    static std::vector<Report::Contributor> list;
+    return list;
+}
+
+ReportValue StoredPrefs()
+{
+    ReportValue prefs = ReportValue::Object();
+    for (const auto& e : KeyValueStore::Current().Entries())
+    {
+        switch (e.type)
+        {
+        case KeyValueStore::ValueType::Int: prefs.Set(e.key, std::stod(e.value)); break;
+        case KeyValueStore::ValueType::Float: prefs.Set(e.key, std::stod(e.value)); break;
+        case KeyValueStore::ValueType::String: prefs.Set(e.key, e.value); break;
+        }
+    }
+    return prefs;
+}
+
+} // namespace
+
+void Report::AddContributor(Contributor contributor) { Contributors().push_back(std::move(contributor)); }
+void Report::ClearContributors() { Contributors().clear(); }
+
+ReportValue Report::MakeSample()
+{
+    Runtime& rt = Runtime::Current();
+    ReportValue s = ReportValue::Object();
+    s.Set("scene", rt.Scenes().GetActiveScene().Name());
+    s.Set("t", static_cast<double>(rt.GetClock().unscaledTime));
+    s.Set("frame", static_cast<long long>(rt.GetClock().frameCount));
+    s.Set("timeScale", rt.GetClock().timeScale);
+    for (const auto& c : Contributors()) c(s);
+    return s;
+}
+
+void Report::Sample() { m_samples.push_back(MakeSample()); }
+void Report::Finish() { m_final = MakeSample(); }
+
+ReportValue Report::ToValue() const
+{
+    ReportValue root = ReportValue::Object();
+    ReportValue& samples = root.Set("samples", ReportValue::List());
+    for (const auto& s : m_samples) samples.Push(s);
+    root.Set("final", m_final);
+    root.Set("prefs", StoredPrefs());
+    return root;
+}
+
+bool Report::Write(const std::string& path, std::string& error) const
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out)
+    {
+        error = "cannot write report to " + path;
+        return false;
+    }
+    out << ToValue().ToJson() << '\n';
+    if (!out)
+    {
+        error = "writing the report to " + path + " failed";
+        return false;
+    }
+    return true;
+}
+
+} // namespace engine

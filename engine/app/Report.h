@@ -1,0 +1,40 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/app/ReportValue.h"
+
+namespace engine {
+
+/// The run report: one sample per second of game time, a final sample and the stored prefs.
+/// Subsystems add their keys through contributors.
+class Report
+{
+public:
+    /// Adds keys to a sample (called once per sample, in registration order).
+    using Contributor = std::function<void(ReportValue& sample)>;
+
+    /// Registers a contributor for every report made from now on (process-wide).
+    static void AddContributor(Contributor contributor);
+    /// Removes all contributors (tests).
+    static void ClearContributors();
+
+    /// Takes a sample now: scene, t, frame, timeScale, then each contributor's keys.
+    void Sample();
+    /// Writes {"samples": [...], "final": {...}, "prefs": {...}}; false (with `error`) on I/O failure.
+    bool Write(const std::string& path, std::string& error) const;
+    /// The whole report as one value (a fresh final sample is taken first by Finish()).
+    ReportValue ToValue() const;
+    /// Takes the final sample.
+    void Finish();
+
+    const std::vector<ReportValue>& Samples() const { return m_samples; }
+
+private:
+    static ReportValue MakeSample();
+    std::vector<ReportValue> m_samples;
+    ReportValue m_final;
+};
+
+} // namespace engine
