@@ -218,7 +218,8 @@ TEST_F(RecoveryTest, ReadableEntriesOfADamagedStoreAreCarriedOver)
     ASSERT_EQ(moved.size(), 1u);
     EXPECT_EQ(log.Find(LogLevel::Warning, {m_path.string(), (m_dir / moved.front()).string(), "quick_check"})
                   .size(),
-              1u);
+              1u)
+        << log.All();
     RawDb fresh(m_path, SQLITE_OPEN_READONLY);
     EXPECT_TRUE(fresh.Rows("SELECT name FROM sqlite_master WHERE name = 'junk'").empty());
 }

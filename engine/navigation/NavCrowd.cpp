@@ -1,0 +1,320 @@
+#include "engine/navigation/NavCrowd.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Quaternion.h"
+#include "engine/navigation/NavAgent.h"
+#include "engine/navigation/NavMeshData.h"
+#include "engine/navigation/RecastConvert.h"
+
+namespace engine::nav {
+
+namespace {
+
+// Longer crowd steps overshoot corners and let agents pass through each other.
+constexpr float k_MaxCrowdStep = 0.05f;
+// Closer than this to the end of its path an agent counts as arrived even with no stopping distance.
+constexpr float k_ArriveDistance = 0.05f;
+// Below this speed the agent keeps its heading.
+constexpr float k_TurnMinSpeedSq = 1e-4f;
+constexpr std::uint8_t k_UpdateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE |
+                                       DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+
+float PathLength(const dtCrowdAgent& ca)
+{
+    float d = 0;
+    const float* prev = ca.npos;
+    for (int i = 0; i < ca.ncorners; ++i)
+    {
+        d += dtVdist(prev, &ca.cornerVerts[i * 3]);
+        prev = &ca.cornerVerts[i * 3];
+    }
+    if (ca.ncorners == 0 || !(ca.cornerFlags[ca.ncorners - 1] & DT_STRAIGHTPATH_END))
+        d += dtVdist(prev, ca.corridor.getTarget());
+    return d;
+}
+
+bool IsPending(unsigned char targetState)
+{
+    return targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
+           targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+           targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+}
+
+} // namespace
+
+NavCrowd::NavCrowd()
+{
+    m_anyArea.setIncludeFlags(0xffff);
+    m_anyArea.setExcludeFlags(0);
+}
+
+NavCrowd::~NavCrowd()
+{
+    // Agents outliving the world must not point into freed entries.
+    for (Entry& e : m_entries)
+        if (NavAgent* a = e.agent.Get()) a->m_entry = -1;
+    Detach();
+}
+
+void NavCrowd::Detach()
+{
+    for (Entry& e : m_entries) e.slot = -1;
+    dtFreeCrowd(m_crowd);
+    m_crowd = nullptr;
+    m_mesh = nullptr;
+}
+
+void NavCrowd::Attach(const NavMeshData& mesh, const NavSettings& settings)
+{
+    Detach();
+    m_settings = settings;
+    m_warnedFull = false;
+    if (!mesh.Valid()) return;
+    m_crowd = dtAllocCrowd();
+    if (!m_crowd || !m_crowd->init(std::max(1, settings.maxAgents), settings.agentRadius, mesh.Mesh()))
+    {
+        Log::Error("navigation: cannot create the crowd");
+        dtFreeCrowd(m_crowd);
+        m_crowd = nullptr;
+        return;
+    }
+    m_mesh = &mesh;
+    // Four avoidance qualities, cheapest first (adaptive sampling divisions, rings, depth).
+    const unsigned char shapes[4][3] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};
+    for (int i = 0; i < 4; ++i)
+    {
+        dtObstacleAvoidanceParams p = *m_crowd->getObstacleAvoidanceParams(0);
+        p.velBias = 0.5f;
+        p.adaptiveDivs = shapes[i][0];
+        p.adaptiveRings = shapes[i][1];
+        p.adaptiveDepth = shapes[i][2];
+        m_crowd->setObstacleAvoidanceParams(i, &p);
+    }
+    for (Entry& e : m_entries)
+        if (NavAgent* a = e.agent.Get()) Place(*a, a->GetTransform().Position());
+}
+
+dtCrowdAgentParams NavCrowd::ParametersOf(const NavAgent& agent) const
+{
+    dtCrowdAgentParams p{};
+    p.radius = std::max(0.01f, agent.m_radius);
+    p.height = std::max(0.01f, agent.m_height);
+    p.maxAcceleration = std::max(0.0f, agent.m_acceleration);
+    p.maxSpeed = std::max(0.0f, agent.m_speed);
+    p.collisionQueryRange = p.radius * 8.0f;
+    p.pathOptimizationRange = p.radius * 30.0f;
+    p.separationWeight = 2.0f;
+    p.updateFlags = k_UpdateFlags;
+    p.obstacleAvoidanceType = static_cast<unsigned char>(std::clamp(m_settings.avoidanceQuality, 0, 3));
+    p.queryFilterType = 0;
+    return p;
+}
+
+void NavCrowd::Join(NavAgent& agent)
+{
+    if (agent.m_entry >= 0) return;
+    agent.m_entry = static_cast<int>(m_entries.size());
+    m_entries.push_back(Entry{Ref<NavAgent>(&agent), -1, {}, 0});
+    Place(agent, agent.GetTransform().Position());
+}
+
+void NavCrowd::Leave(NavAgent& agent)
+{
+    if (agent.m_entry < 0 || agent.m_entry >= Count()) return;
+    const auto index = static_cast<std::size_t>(agent.m_entry);
+    ReleaseSlot(m_entries[index]);
+    RemoveEntry(index);
+    agent.m_entry = -1;
+}
+
+void NavCrowd::ReleaseSlot(Entry& e)
+{
+    // Slots are reused by the crowd: forget the index as soon as it is given back.
+    if (m_crowd && e.slot >= 0) m_crowd->removeAgent(e.slot);
+    e.slot = -1;
+}
+
+void NavCrowd::RemoveEntry(std::size_t index)
+{
+    if (index + 1 != m_entries.size())
+    {
+        m_entries[index] = m_entries.back();
+        if (NavAgent* moved = m_entries[index].agent.Get()) moved->m_entry = static_cast<int>(index);
+    }
+    m_entries.pop_back();
+}
+
+void NavCrowd::Place(NavAgent& agent, const Vector3& position)
+{
+    if (agent.m_entry < 0) return;
+    Entry& e = m_entries[static_cast<std::size_t>(agent.m_entry)];
+    ReleaseSlot(e);
+    Vector3 placed = position;
+    dtPolyRef ref = 0;
+    float distance = 0;
+    Vector3 snapped;
+    if (m_crowd && m_mesh->FindNearest(position, m_settings.joinDistance, m_anyArea, ref, snapped, distance))
+    {
+        float p[3];
+        ToDt(snapped, p);
+        const dtCrowdAgentParams params = ParametersOf(agent);
+        e.slot = m_crowd->addAgent(p, &params);
+        if (e.slot < 0 && !m_warnedFull)
+        {
+            Log::Warning("navigation: the crowd is full (NavSettings::maxAgents); agent left off the mesh");
+            m_warnedFull = true;
+        }
+        if (e.slot >= 0 && m_crowd->getAgent(e.slot)->state != DT_CROWDAGENT_STATE_WALKING) ReleaseSlot(e);
+        if (e.slot >= 0) placed = FromDt(m_crowd->getAgent(e.slot)->npos);
+    }
+    Transform& t = agent.GetTransform();
+    t.SetPosition(placed);
+    e.position = placed;
+    e.stamp = t.ChangeStamp();
+    if (e.slot >= 0 && agent.m_hasDestination && !agent.m_arrived) Resume(agent);
+}
+
+bool NavCrowd::RequestMove(NavAgent& agent, const Vector3& target)
+{
+    if (!Walking(agent)) return false;
+    dtPolyRef ref = 0;
+    Vector3 snapped;
+    float distance = 0;
+    if (!m_mesh->FindNearest(target, m_settings.destinationSearchDistance, m_anyArea, ref, snapped, distance))
+        return false;
+    agent.m_destination = snapped;
+    agent.m_hasDestination = true;
+    agent.m_arrived = false;
+    Resume(agent);
+    return true;
+}
+
+void NavCrowd::Resume(NavAgent& agent)
+{
+    if (agent.m_isStopped || !agent.m_hasDestination || !Walking(agent)) return;
+    dtPolyRef ref = 0;
+    Vector3 snapped;
+    float distance = 0;
+    // The stored destination is on the mesh already; this only finds its polygon again.
+    if (!m_mesh->FindNearest(agent.m_destination, m_settings.cellSize + m_settings.cellHeight, m_anyArea, ref,
+                             snapped, distance))
+        return;
+    float p[3];
+    ToDt(snapped, p);
+    m_crowd->requestMoveTarget(m_entries[static_cast<std::size_t>(agent.m_entry)].slot, ref, p);
+}
+
+void NavCrowd::Halt(NavAgent& agent)
+{
+    if (Walking(agent)) m_crowd->resetMoveTarget(m_entries[static_cast<std::size_t>(agent.m_entry)].slot);
+}
+
+void NavCrowd::PushParameters(NavAgent& agent)
+{
+    if (!Walking(agent)) return;
+    const dtCrowdAgentParams p = ParametersOf(agent);
+    m_crowd->updateAgentParameters(m_entries[static_cast<std::size_t>(agent.m_entry)].slot, &p);
+}
+
+const dtCrowdAgent* NavCrowd::Walking(const NavAgent& agent) const
+{
+    if (!m_crowd || agent.m_entry < 0 || agent.m_entry >= Count()) return nullptr;
+    const int slot = m_entries[static_cast<std::size_t>(agent.m_entry)].slot;
+    if (slot < 0) return nullptr;
+    const dtCrowdAgent* ca = m_crowd->getAgent(slot);
+    if (!ca || !ca->active || ca->state != DT_CROWDAGENT_STATE_WALKING) return nullptr;
+    if (!m_mesh->Mesh()->isValidPolyRef(ca->corridor.getFirstPoly())) return nullptr;
+    return ca;
+}
+
+float NavCrowd::RemainingDistance(const NavAgent& agent) const
+{
+    if (!agent.m_hasDestination) return 0;
+    const dtCrowdAgent* ca = Walking(agent);
+    if (!ca) return std::numeric_limits<float>::infinity();
+    const Vector3 here = FromDt(ca->npos);
+    switch (ca->targetState)
+    {
+    case DT_CROWDAGENT_TARGET_VALID:
+        return PathLength(*ca);
+    case DT_CROWDAGENT_TARGET_FAILED:
+        return std::numeric_limits<float>::infinity();
+    case DT_CROWDAGENT_TARGET_NONE:
+        // Arrived (maybe at the end of a partial path) or held by IsStopped.
+        return agent.m_arrived ? Vector3::Distance(here, FromDt(ca->corridor.getTarget()))
+                               : Vector3::Distance(here, agent.m_destination);
+    default:
+        return Vector3::Distance(here, agent.m_destination);
+    }
+}
+
+void NavCrowd::Update(float dt)
+{
+    for (std::size_t i = 0; i < m_entries.size();)
+    {
+        Entry& e = m_entries[i];
+        NavAgent* a = e.agent.Get();
+        if (!a)
+        {
+            ReleaseSlot(e); // destroyed without being disabled
+            RemoveEntry(i);
+            continue;
+        }
+        const Transform& t = a->GetTransform();
+        if (t.ChangeStamp() != e.stamp)
+        {
+            // Someone else moved the object: the agent follows (same as Warp).
+            const Vector3 p = t.Position();
+            if ((p - e.position).SqrMagnitude() > 1e-8f)
+                Place(*a, p);
+            else
+                e.stamp = t.ChangeStamp();
+        }
+        ++i;
+    }
+    if (!m_crowd || !(dt > 0)) return;
+
+    const int steps = static_cast<int>(std::ceil(dt / k_MaxCrowdStep));
+    const float step = dt / static_cast<float>(steps);
+    for (int s = 0; s < steps; ++s) m_crowd->update(step, nullptr);
+
+    for (Entry& e : m_entries)
+    {
+        if (e.slot < 0) continue;
+        NavAgent* a = e.agent.Get();
+        const dtCrowdAgent* ca = m_crowd->getAgent(e.slot);
+        if (!a || !ca || ca->state != DT_CROWDAGENT_STATE_WALKING) continue;
+        WriteBack(e, *a, *ca, dt);
+        if (a->m_hasDestination && !a->m_arrived && ca->targetState == DT_CROWDAGENT_TARGET_VALID &&
+            PathLength(*ca) <= std::max(a->m_stoppingDistance, k_ArriveDistance))
+        {
+            m_crowd->resetMoveTarget(e.slot); // decelerates at the agent's acceleration
+            a->m_arrived = true;
+        }
+    }
+}
+
+void NavCrowd::WriteBack(Entry& e, NavAgent& agent, const dtCrowdAgent& ca, float dt)
+{
+    Transform& t = agent.GetTransform();
+    const Vector3 p = FromDt(ca.npos);
+    const Vector3 flat(ca.vel[0], 0, ca.vel[2]);
+    if (agent.m_updateRotation && flat.SqrMagnitude() > k_TurnMinSpeedSq)
+    {
+        const Quaternion target = Quaternion::LookRotation(flat);
+        t.SetPositionAndRotation(p, Quaternion::RotateTowards(t.Rotation(), target, agent.m_angularSpeed * dt));
+    }
+    else
+    {
+        t.SetPosition(p);
+    }
+    e.position = p;
+    e.stamp = t.ChangeStamp();
+}
+
+} // namespace engine::nav
