@@ -77,7 +77,8 @@ bool IsDamageCode(int rc)
 std::string Describe(sqlite3* db, int rc)
 {
     std::string text = sqlite3_errstr(rc);
-    if (db != nullptr && sqlite3_errcode(db) == rc) text += std::string(" (") + sqlite3_errmsg(db) + ")";
+    if (db != nullptr && sqlite3_extended_errcode(db) == rc && text != sqlite3_errmsg(db))
+        text += std::string(" (") + sqlite3_errmsg(db) + ")";
     return text;
 }
 
@@ -218,9 +219,12 @@ std::vector<SalvagedEntry> Salvage(const fs::path& aside)
     {
         while (sqlite3_step(stmt) == SQLITE_ROW)
         {
-            SalvagedEntry entry{ColumnString(stmt, 0), {}};
-            if (sqlite3_column_type(stmt, 0) == SQLITE_TEXT && ReadValue(stmt, 1, entry.value))
-                rows.push_back(std::move(entry));
+            // Storage classes are read before any column is fetched as text (which converts it).
+            if (sqlite3_column_type(stmt, 0) != SQLITE_TEXT) continue;
+            SalvagedEntry entry;
+            if (!ReadValue(stmt, 1, entry.value)) continue;
+            entry.key = ColumnString(stmt, 0);
+            rows.push_back(std::move(entry));
         }
     }
     sqlite3_finalize(stmt);
@@ -562,9 +566,9 @@ std::vector<KeyValueStore::Entry> KeyValueStore::Entries() const
     {
         StoredValue stored;
         Entry entry{ColumnString(stmt, 0), ValueType::String, {}};
-        const bool readable = ReadValue(stmt, 1, stored);
-        entry.type = stored.type;
-        if (!readable)
+        // A value that does not fit its type (a hand edit) is listed as the text it holds.
+        const bool fits = ReadValue(stmt, 1, stored);
+        if (!fits)
             entry.value = ColumnString(stmt, 2);
         else if (stored.type == ValueType::Int)
             entry.value = std::to_string(stored.intValue);
@@ -572,6 +576,7 @@ std::vector<KeyValueStore::Entry> KeyValueStore::Entries() const
             entry.value = FloatText::Format(stored.floatValue);
         else
             entry.value = std::move(stored.text);
+        if (fits) entry.type = stored.type;
         entries.push_back(std::move(entry));
     }
     if (rc != SQLITE_DONE)

@@ -39,7 +39,9 @@ public:
     explicit KeyValueStore(const std::filesystem::path& path);
     /// Closes the database; committed values are already on disk.
     ~KeyValueStore();
+    /// Not copyable: a store owns its database connection.
     KeyValueStore(const KeyValueStore&) = delete;
+    /// Not copyable: a store owns its database connection.
     KeyValueStore& operator=(const KeyValueStore&) = delete;
 
     /// Opens (creating folders and file as needed) the store at `path`, replacing the current one.
@@ -77,7 +79,8 @@ public:
 
     /// All keys, in byte order.
     std::vector<std::string> Keys() const;
-    /// All entries with their types and values as text, in key byte order.
+    /// All entries with their types and values as text, in key byte order. A value that does not fit
+    /// its type (edited by hand) is listed as a string, so numeric entries always parse as numbers.
     std::vector<Entry> Entries() const;
     /// Lower-case name of a value type as stored: "int", "float" or "string".
     static std::string_view TypeName(ValueType type);

@@ -114,6 +114,11 @@ struct PartialCase
     const char* member; // the one member that is missing or wrong, and keeps its default
 };
 
+void PrintTo(const PartialCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class JsonRecordPartialTest : public JsonRecordTest, public ::testing::WithParamInterface<PartialCase>
 {
 };

@@ -51,6 +51,11 @@ struct PathCase
     fs::path expected;
 };
 
+void PrintTo(const PathCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class ResolvePathTest : public ::testing::TestWithParam<PathCase>
 {
 };
@@ -62,7 +67,7 @@ TEST_P(ResolvePathTest, PicksTheFirstGivenSource)
     EnvGuard xdg("XDG_DATA_HOME", c.xdgDataHome);
     EnvGuard home("HOME", c.home);
     EXPECT_EQ(KeyValueStore::ResolvePath(c.cli), c.expected);
-    if (c.cli.empty() && !c.prefsEnv.value_or("").empty()) return;
+    if (!c.cli.empty() || !c.prefsEnv.value_or("").empty()) return;
     EXPECT_EQ(KeyValueStore::DefaultPath(), c.expected) << "without overrides the default is used";
 }
 

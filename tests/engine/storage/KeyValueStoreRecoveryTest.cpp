@@ -111,6 +111,11 @@ void MakeGarbageWithSidecars(const fs::path& path)
     WriteBytes(WithSuffix(path, "-shm"), "stale shm bytes " + RandomBytes(600, 9));
 }
 
+void PrintTo(const DamageCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class DamagedStoreTest : public ::testing::TestWithParam<DamageCase>
 {
 protected:
@@ -121,16 +126,21 @@ protected:
 TEST_P(DamagedStoreTest, IsMovedAsideWithAWarningAndAFreshStoreWorks)
 {
     GetParam().make(m_path);
-    std::map<std::string, std::string> before; // "" / "-wal" / "-shm" -> bytes
-    for (const char* suffix : {"", "-wal", "-shm"})
+    // The file and its -wal must arrive untouched; the -shm is only an index SQLite rebuilds.
+    std::map<std::string, std::string> before; // "" / "-wal" -> bytes
+    for (const char* suffix : {"", "-wal"})
         if (fs::exists(WithSuffix(m_path, suffix))) before[suffix] = ReadBytes(WithSuffix(m_path, suffix));
+    const bool hadShm = fs::exists(WithSuffix(m_path, "-shm"));
 
     LogRecorder log;
     {
         KeyValueStore store(m_path);
         EXPECT_TRUE(store.IsPersistent());
         EXPECT_EQ(store.Path(), m_path);
-        if (GetParam().freshStoreIsEmpty) EXPECT_TRUE(store.Keys().empty());
+        if (GetParam().freshStoreIsEmpty)
+        {
+            EXPECT_TRUE(store.Keys().empty());
+        }
         store.SetInt("AfterRecovery", 77);
         EXPECT_EQ(store.GetInt("AfterRecovery"), 77);
     }
@@ -140,7 +150,12 @@ TEST_P(DamagedStoreTest, IsMovedAsideWithAWarningAndAFreshStoreWorks)
     const fs::path aside = m_dir / moved.front();
     for (const auto& [suffix, bytes] : before)
         EXPECT_EQ(ReadBytes(WithSuffix(aside, suffix)), bytes) << "content of '" << suffix << "' kept";
-    EXPECT_EQ(log.Find(LogLevel::Warning, {m_path.string() + "'", aside.string() + "'"}).size(), 1u) << log.All();
+    if (hadShm)
+    {
+        EXPECT_TRUE(fs::exists(WithSuffix(aside, "-shm")));
+    }
+    EXPECT_EQ(log.Find(LogLevel::Warning, {m_path.string() + "'", aside.string() + "'"}).size(), 1u)
+        << log.All();
     EXPECT_EQ(log.Count(LogLevel::Error), 0u) << log.All();
 
     // The fresh store is a good one: it reopens without complaint and kept the value.
@@ -216,9 +231,10 @@ TEST_F(RecoveryTest, ReadableEntriesOfADamagedStoreAreCarriedOver)
     EXPECT_EQ(store.Keys().size(), 4u);
     const std::vector<std::string> moved = MovedAsideMainFiles(m_dir, "prefs.sqlite");
     ASSERT_EQ(moved.size(), 1u);
-    EXPECT_EQ(log.Find(LogLevel::Warning, {m_path.string(), (m_dir / moved.front()).string(), "quick_check"})
-                  .size(),
-              1u)
+    EXPECT_EQ(
+        log.Find(LogLevel::Warning, {m_path.string(), (m_dir / moved.front()).string(), "carried over 4"})
+            .size(),
+        1u)
         << log.All();
     RawDb fresh(m_path, SQLITE_OPEN_READONLY);
     EXPECT_TRUE(fresh.Rows("SELECT name FROM sqlite_master WHERE name = 'junk'").empty());
@@ -229,6 +245,7 @@ TEST_F(RecoveryTest, EachDamagedFileGetsItsOwnName)
     const std::string contents[] = {"first damaged file " + RandomBytes(2000, 1),
                                     "second damaged file " + RandomBytes(2000, 2),
                                     "third damaged file " + RandomBytes(2000, 3)};
+    LogRecorder log;
     for (const std::string& content : contents)
     {
         WriteBytes(m_path, content);
@@ -242,6 +259,7 @@ TEST_F(RecoveryTest, EachDamagedFileGetsItsOwnName)
     std::vector<std::string> expected(std::begin(contents), std::end(contents));
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(found, expected);
+    EXPECT_EQ(log.Find(LogLevel::Warning, {"moved it aside"}).size(), std::size(contents)) << log.All();
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -263,6 +281,11 @@ fs::path PathIsAFolder(const ScratchDir& dir)
 {
     fs::create_directories(dir / "prefs.sqlite" / "inside");
     return dir / "prefs.sqlite";
+}
+
+void PrintTo(const UnusablePathCase& c, std::ostream* os)
+{
+    *os << c.name;
 }
 
 class UnusablePathTest : public ::testing::TestWithParam<UnusablePathCase>
@@ -303,6 +326,11 @@ struct KillCase
     void (*inChild)(KeyValueStore& store);
     void (*check)(const KeyValueStore& store);
 };
+
+void PrintTo(const KillCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class KilledAfterSetTest : public ::testing::TestWithParam<KillCase>
 {

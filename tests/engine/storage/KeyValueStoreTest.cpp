@@ -1,6 +1,7 @@
 // Values, keys and the on-disk layout of the key-value store.
 #include <cmath>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -151,12 +152,15 @@ TEST_F(KeyValueStoreTest, KeysAreStoredExactlyBlanksAndCaseIncluded)
     const std::string keys[] = {
         "TotalPlayedLevel",         "TotalPlayedLevel ", " TotalPlayedLevel", "totalplayedlevel", "",
         "x'); DROP TABLE prefs; --"};
+    // The empty key goes in as a default-made view, whose data() is null.
+    auto view = [](const std::string& key)
+    { return key.empty() ? std::string_view{} : std::string_view(key); };
     for (std::size_t i = 0; i < std::size(keys); ++i)
-        m_store->SetInt(keys[i], static_cast<int>(i) + 100);
+        m_store->SetInt(view(keys[i]), static_cast<int>(i) + 100);
     for (int pass = 0; pass < 2; ++pass)
     {
         for (std::size_t i = 0; i < std::size(keys); ++i)
-            EXPECT_EQ(m_store->GetInt(keys[i], -1), static_cast<int>(i) + 100) << "'" << keys[i] << "'";
+            EXPECT_EQ(m_store->GetInt(view(keys[i]), -1), static_cast<int>(i) + 100) << "'" << keys[i] << "'";
         std::vector<std::string> expected(std::begin(keys), std::end(keys));
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(m_store->Keys(), expected);
@@ -266,6 +270,17 @@ TEST_F(KeyValueStoreTest, ReadsRowsWrittenByAnotherProgram)
     EXPECT_TRUE(store.HasKey("Odd"));
     EXPECT_EQ(store.GetInt("Odd", -3), -3);
     EXPECT_EQ(store.GetInt("Big", -3), -3);
+    // Entries list misfits as strings, so a report can parse every numeric entry as a number.
+    const std::map<std::string, std::pair<ValueType, std::string>> expected = {
+        {"Big", {ValueType::String, "5000000000"}},
+        {"Coins", {ValueType::Int, "250"}},
+        {"Name", {ValueType::String, "Ada"}},
+        {"Odd", {ValueType::String, "not a number"}},
+        {"Volume", {ValueType::Float, "0.5"}}};
+    std::map<std::string, std::pair<ValueType, std::string>> listed;
+    for (const KeyValueStore::Entry& entry : store.Entries())
+        listed[entry.key] = {entry.type, entry.value};
+    EXPECT_EQ(listed, expected);
 }
 
 TEST_F(KeyValueStoreTest, EverySetIsVisibleToASecondConnectionAtOnce)

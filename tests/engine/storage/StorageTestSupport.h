@@ -102,7 +102,8 @@ public:
     std::string All() const
     {
         std::string all;
-        for (const Message& message : m_messages) all += message.text + "\n";
+        for (const Message& message : m_messages)
+            all += message.text + "\n";
         return all;
     }
 
