@@ -6,14 +6,16 @@
 
 using namespace engine;
 
-namespace {
+namespace
+{
 
 class Waiter : public Component
 {
 public:
     Routine Loop()
     {
-        for (;;) co_await WaitSeconds{0.05f};
+        for (;;)
+            co_await WaitSeconds{0.05f};
     }
     Routine Once() { co_await WaitFrame{}; }
 };
@@ -28,10 +30,13 @@ void BM_ThousandRoutineWaits(benchmark::State& state)
         auto& w = SceneObject::Create("W")->AddComponent<Waiter>();
         w.StartRoutine(w.Loop());
     }
-    for (int i = 0; i < 120; ++i) rt.Step(1.0f / 60); // warm up: pools and vectors at size
+    for (int i = 0; i < 120; ++i)
+        rt.Step(1.0f / 60); // warm up: pools and vectors at size
     AllocationScope allocs;
-    for (auto _ : state) rt.Step(1.0f / 60);
-    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(allocs.Count()) / state.iterations());
+    for (auto _ : state)
+        rt.Step(1.0f / 60);
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(allocs.Count()) / state.iterations());
 }
 BENCHMARK(BM_ThousandRoutineWaits);
 
@@ -51,7 +56,8 @@ void BM_StartShortRoutine(benchmark::State& state)
         w.StartRoutine(w.Once());
         rt.Step(1.0f / 60);
     }
-    state.counters["allocs/op"] = benchmark::Counter(static_cast<double>(allocs.Count()) / state.iterations());
+    state.counters["allocs/op"] =
+        benchmark::Counter(static_cast<double>(allocs.Count()) / state.iterations());
 }
 BENCHMARK(BM_StartShortRoutine);
 
@@ -63,11 +69,14 @@ void BM_ThousandUpdates(benchmark::State& state)
         void OnUpdate() override { GetTransform().TranslateWorld({Time::DeltaTime(), 0, 0}); }
     };
     Runtime rt;
-    for (int i = 0; i < 1000; ++i) SceneObject::Create("M")->AddComponent<Mover>();
+    for (int i = 0; i < 1000; ++i)
+        SceneObject::Create("M")->AddComponent<Mover>();
     rt.Step(1.0f / 60);
     AllocationScope allocs;
-    for (auto _ : state) rt.Step(1.0f / 60);
-    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(allocs.Count()) / state.iterations());
+    for (auto _ : state)
+        rt.Step(1.0f / 60);
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(allocs.Count()) / state.iterations());
 }
 BENCHMARK(BM_ThousandUpdates);
 

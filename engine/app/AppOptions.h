@@ -3,20 +3,21 @@
 #include <optional>
 #include <string>
 
-namespace engine {
+namespace engine
+{
 
 /// What the command line asked for.
 struct AppOptions
 {
     bool headless = false;
-    std::string scene;              ///< start scene; empty = build index 0
-    std::optional<double> seconds;  ///< stop after this much unscaled game time
-    int fps = 60;                   ///< fixed frame rate of headless runs
+    std::string scene;             ///< start scene; empty = build index 0
+    std::optional<double> seconds; ///< stop after this much unscaled game time
+    int fps = 60;                  ///< fixed frame rate of headless runs
     std::uint32_t seed = 1;
-    std::string prefs;              ///< key-value store path override
-    std::string report;             ///< report file
+    std::string prefs;  ///< key-value store path override
+    std::string report; ///< report file
     bool validate = false;
-    std::string content;            ///< content folder override
+    std::string content; ///< content folder override
 };
 
 /// Parses argv into `options`. Returns true to go on; false with `exitCode` set when the program

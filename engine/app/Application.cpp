@@ -13,11 +13,16 @@
 #include "engine/data/SceneData.h"
 #include "engine/storage/KeyValueStore.h"
 
-namespace engine {
-namespace {
+namespace engine
+{
+namespace
+{
 
 volatile std::sig_atomic_t g_stopRequested = 0;
-void OnStopSignal(int) { g_stopRequested = 1; }
+void OnStopSignal(int)
+{
+    g_stopRequested = 1;
+}
 
 // Headless runs without --seconds stop here, so a forgotten flag never hangs a script.
 constexpr double k_DefaultHeadlessSeconds = 10.0;
@@ -56,7 +61,8 @@ int Application::Run()
 int Application::Validate(const std::filesystem::path& content)
 {
     const std::vector<std::string> errors = ValidateContent(content);
-    for (const std::string& e : errors) std::cerr << e << '\n';
+    for (const std::string& e : errors)
+        std::cerr << e << '\n';
     if (!errors.empty())
     {
         std::cerr << "metro-fling: " << errors.size() << " content error(s)\n";
@@ -68,8 +74,7 @@ int Application::Validate(const std::filesystem::path& content)
 
 int Application::Play(const std::filesystem::path& content)
 {
-    if (!m_options.headless)
-        Log::Warning("This build has no window yet: running headless (see --headless)");
+    if (!m_options.headless) Log::Warning("This build has no window yet: running headless (see --headless)");
 
     KeyValueStore store(KeyValueStore::ResolvePath(m_options.prefs));
     KeyValueStore::SetCurrent(&store);
@@ -85,7 +90,8 @@ int Application::Play(const std::filesystem::path& content)
             KeyValueStore::SetCurrent(nullptr);
             return 1;
         }
-        const bool loaded = m_options.scene.empty() ? rt.Scenes().LoadScene(0) : rt.Scenes().LoadScene(m_options.scene);
+        const bool loaded =
+            m_options.scene.empty() ? rt.Scenes().LoadScene(0) : rt.Scenes().LoadScene(m_options.scene);
         if (!loaded)
         {
             std::cerr << "metro-fling: " << rt.Scenes().LastError() << '\n';

@@ -4,7 +4,8 @@
 
 #include "engine/app/AppOptions.h"
 
-namespace engine {
+namespace engine
+{
 
 /// Runs the game: opens the store, loads content and the start scene, runs frames until the end,
 /// writes the report. Headless runs use a fixed frame time and the seed, so they are reproducible.

@@ -3,7 +3,8 @@
 
 #include "engine/app/AppOptions.h"
 
-namespace engine {
+namespace engine
+{
 
 bool ParseCommandLine(int argc, char** argv, AppOptions& options, int& exitCode)
 {
@@ -11,10 +12,12 @@ bool ParseCommandLine(int argc, char** argv, AppOptions& options, int& exitCode)
     cli.set_version_flag("--version", std::string(METRO_VERSION));
     cli.add_flag("--headless", options.headless, "No window, null renderer, dummy audio");
     cli.add_option("--scene", options.scene, "Start in this scene instead of build index 0");
-    cli.add_option("--seconds", options.seconds, "Stop after this many seconds of game time")->check(CLI::PositiveNumber);
+    cli.add_option("--seconds", options.seconds, "Stop after this many seconds of game time")
+        ->check(CLI::PositiveNumber);
     cli.add_option("--fps", options.fps, "Frame rate of headless runs")->check(CLI::Range(1, 1000));
     cli.add_option("--seed", options.seed, "Seed of the random generator");
-    cli.add_option("--prefs", options.prefs, "Key-value store file (default: $METRO_FLING_PREFS or the data folder)");
+    cli.add_option("--prefs", options.prefs,
+                   "Key-value store file (default: $METRO_FLING_PREFS or the data folder)");
     cli.add_option("--report", options.report, "Write a JSON report: 1 Hz samples and a final summary");
     cli.add_flag("--validate", options.validate, "Check all content; exit 1 on any error");
     cli.add_option("--content", options.content, "Content folder");

@@ -2,7 +2,8 @@
 
 #include "engine/data/Registry.h"
 
-namespace engine {
+namespace engine
+{
 
 void RegisterEngineTypes()
 {

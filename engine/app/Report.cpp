@@ -6,8 +6,10 @@
 #include "engine/core/Scene.h"
 #include "engine/storage/KeyValueStore.h"
 
-namespace engine {
-namespace {
+namespace engine
+{
+namespace
+{
 
 std::vector<Report::Contributor>& Contributors()
 {
@@ -22,9 +24,15 @@ ReportValue StoredPrefs()
     {
         switch (e.type)
         {
-        case KeyValueStore::ValueType::Int: prefs.Set(e.key, std::stod(e.value)); break;
-        case KeyValueStore::ValueType::Float: prefs.Set(e.key, std::stod(e.value)); break;
-        case KeyValueStore::ValueType::String: prefs.Set(e.key, e.value); break;
+        case KeyValueStore::ValueType::Int:
+            prefs.Set(e.key, std::stod(e.value));
+            break;
+        case KeyValueStore::ValueType::Float:
+            prefs.Set(e.key, std::stod(e.value));
+            break;
+        case KeyValueStore::ValueType::String:
+            prefs.Set(e.key, e.value);
+            break;
         }
     }
     return prefs;
@@ -32,8 +40,14 @@ ReportValue StoredPrefs()
 
 } // namespace
 
-void Report::AddContributor(Contributor contributor) { Contributors().push_back(std::move(contributor)); }
-void Report::ClearContributors() { Contributors().clear(); }
+void Report::AddContributor(Contributor contributor)
+{
+    Contributors().push_back(std::move(contributor));
+}
+void Report::ClearContributors()
+{
+    Contributors().clear();
+}
 
 ReportValue Report::MakeSample()
 {
@@ -43,18 +57,26 @@ ReportValue Report::MakeSample()
     s.Set("t", static_cast<double>(rt.GetClock().unscaledTime));
     s.Set("frame", static_cast<long long>(rt.GetClock().frameCount));
     s.Set("timeScale", rt.GetClock().timeScale);
-    for (const auto& c : Contributors()) c(s);
+    for (const auto& c : Contributors())
+        c(s);
     return s;
 }
 
-void Report::Sample() { m_samples.push_back(MakeSample()); }
-void Report::Finish() { m_final = MakeSample(); }
+void Report::Sample()
+{
+    m_samples.push_back(MakeSample());
+}
+void Report::Finish()
+{
+    m_final = MakeSample();
+}
 
 ReportValue Report::ToValue() const
 {
     ReportValue root = ReportValue::Object();
     ReportValue& samples = root.Set("samples", ReportValue::List());
-    for (const auto& s : m_samples) samples.Push(s);
+    for (const auto& s : m_samples)
+        samples.Push(s);
     root.Set("final", m_final);
     root.Set("prefs", StoredPrefs());
     return root;

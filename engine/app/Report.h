@@ -5,7 +5,8 @@
 
 #include "engine/app/ReportValue.h"
 
-namespace engine {
+namespace engine
+{
 
 /// The run report: one sample per second of game time, a final sample and the stored prefs.
 /// Subsystems add their keys through contributors.

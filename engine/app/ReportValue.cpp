@@ -2,15 +2,19 @@
 
 #include <nlohmann/json.hpp>
 
-namespace engine {
-namespace {
+namespace engine
+{
+namespace
+{
 
 nlohmann::ordered_json ToJsonValue(const ReportValue& v)
 {
     switch (v.GetKind())
     {
-    case ReportValue::Kind::Null: return nullptr;
-    case ReportValue::Kind::Bool: return v.AsBool();
+    case ReportValue::Kind::Null:
+        return nullptr;
+    case ReportValue::Kind::Bool:
+        return v.AsBool();
     case ReportValue::Kind::Number:
     {
         const double n = v.AsNumber();
@@ -18,17 +22,20 @@ nlohmann::ordered_json ToJsonValue(const ReportValue& v)
             return static_cast<long long>(n);
         return n;
     }
-    case ReportValue::Kind::String: return v.AsString();
+    case ReportValue::Kind::String:
+        return v.AsString();
     case ReportValue::Kind::List:
     {
         auto a = nlohmann::ordered_json::array();
-        for (const auto& i : v.Items()) a.push_back(ToJsonValue(i));
+        for (const auto& i : v.Items())
+            a.push_back(ToJsonValue(i));
         return a;
     }
     case ReportValue::Kind::Object:
     {
         auto o = nlohmann::ordered_json::object();
-        for (const auto& [k, m] : v.Members()) o[k] = ToJsonValue(m);
+        for (const auto& [k, m] : v.Members())
+            o[k] = ToJsonValue(m);
         return o;
     }
     }
@@ -64,6 +71,9 @@ const ReportValue* ReportValue::Find(std::string_view key) const
     return nullptr;
 }
 
-std::string ReportValue::ToJson() const { return ToJsonValue(*this).dump(); }
+std::string ReportValue::ToJson() const
+{
+    return ToJsonValue(*this).dump();
+}
 
 } // namespace engine

@@ -6,7 +6,8 @@
 #include <utility>
 #include <vector>
 
-namespace engine {
+namespace engine
+{
 
 /// A JSON-like value the report is built of (null, bool, number, string, list, object with ordered keys).
 class ReportValue

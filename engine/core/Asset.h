@@ -1,7 +1,8 @@
 #pragma once
 #include "engine/core/Object.h"
 
-namespace engine {
+namespace engine
+{
 
 /// A data asset (event channel, pool, train data...): loaded once, outlives scene loads.
 class Asset : public Object

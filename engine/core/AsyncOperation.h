@@ -1,6 +1,7 @@
 #pragma once
 
-namespace engine {
+namespace engine
+{
 
 /// Progress of a background scene load. Progress stops at 0.9 while activation is held; once
 /// activation is allowed the scene switches at the end of a frame and the operation is done.

@@ -5,7 +5,8 @@
 
 #include "engine/core/Ref.h"
 
-namespace engine {
+namespace engine
+{
 
 /// An ordered list of handlers, run in registration order. A handler registered with an owner
 /// is never called once that owner is destroyed (it is swept out instead).
@@ -65,7 +66,8 @@ public:
     }
     void Clear()
     {
-        for (auto& e : m_entries) MarkRemoved(e);
+        for (auto& e : m_entries)
+            MarkRemoved(e);
         Sweep();
     }
 

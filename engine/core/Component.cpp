@@ -6,7 +6,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 
-namespace engine {
+namespace engine
+{
 
 Component::~Component()
 {
@@ -18,11 +19,26 @@ Component::~Component()
     }
 }
 
-Transform& Component::GetTransform() const { return m_object->GetTransform(); }
-const std::string& Component::Name() const { return m_object->Name(); }
-void Component::SetName(std::string name) { m_object->SetName(std::move(name)); }
-const std::string& Component::Tag() const { return m_object->Tag(); }
-bool Component::CompareTag(std::string_view tag) const { return m_object->CompareTag(tag); }
+Transform& Component::GetTransform() const
+{
+    return m_object->GetTransform();
+}
+const std::string& Component::Name() const
+{
+    return m_object->Name();
+}
+void Component::SetName(std::string name)
+{
+    m_object->SetName(std::move(name));
+}
+const std::string& Component::Tag() const
+{
+    return m_object->Tag();
+}
+bool Component::CompareTag(std::string_view tag) const
+{
+    return m_object->CompareTag(tag);
+}
 
 void Component::SetEnabled(bool enabled)
 {
@@ -31,7 +47,10 @@ void Component::SetEnabled(bool enabled)
     Lifecycle::Refresh(*this);
 }
 
-bool Component::IsActiveAndEnabled() const { return m_enableCalled && !m_destroyed; }
+bool Component::IsActiveAndEnabled() const
+{
+    return m_enableCalled && !m_destroyed;
+}
 
 RoutineId Component::StartRoutine(Routine routine)
 {
@@ -43,8 +62,14 @@ RoutineId Component::StartRoutine(Routine routine)
     return m_runtime->m_routines.Start(this, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineId id) { m_runtime->m_routines.Stop(id); }
-void Component::StopAllRoutines() { m_runtime->m_routines.StopOwner(this); }
+void Component::StopRoutine(RoutineId id)
+{
+    m_runtime->m_routines.Stop(id);
+}
+void Component::StopAllRoutines()
+{
+    m_runtime->m_routines.StopOwner(this);
+}
 
 void Component::Invoke(std::string name, float delay, std::function<void()> fn)
 {
@@ -56,7 +81,13 @@ void Component::InvokeRepeating(std::string name, float delay, float rate, std::
     m_runtime->m_delayed.Add(this, std::move(name), delay, rate, std::move(fn));
 }
 
-void Component::CancelInvoke(std::string_view name) { m_runtime->m_delayed.Cancel(this, name); }
-bool Component::IsInvoking(std::string_view name) const { return m_runtime->m_delayed.IsPending(this, name); }
+void Component::CancelInvoke(std::string_view name)
+{
+    m_runtime->m_delayed.Cancel(this, name);
+}
+bool Component::IsInvoking(std::string_view name) const
+{
+    return m_runtime->m_delayed.IsPending(this, name);
+}
 
 } // namespace engine

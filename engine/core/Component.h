@@ -7,7 +7,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
-namespace engine {
+namespace engine
+{
 
 class SceneObject;
 class Transform;

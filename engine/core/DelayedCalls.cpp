@@ -5,13 +5,15 @@
 #include "engine/core/Component.h"
 #include "engine/core/Runtime.h"
 
-namespace engine {
+namespace engine
+{
 
-void DelayedCalls::Add(Component* owner, std::string name, float delay, float repeat, std::function<void()> fn)
+void DelayedCalls::Add(Component* owner, std::string name, float delay, float repeat,
+                       std::function<void()> fn)
 {
     const Clock& clock = Runtime::Current().GetClock();
-    m_entries.push_back(Entry{Ref<Component>(owner), owner, std::move(name), clock.time + std::max(0.0f, delay),
-                              repeat, clock.frameCount, std::move(fn)});
+    m_entries.push_back(Entry{Ref<Component>(owner), owner, std::move(name),
+                              clock.time + std::max(0.0f, delay), repeat, clock.frameCount, std::move(fn)});
 }
 
 void DelayedCalls::Cancel(const Component* owner, std::string_view name)
@@ -22,9 +24,9 @@ void DelayedCalls::Cancel(const Component* owner, std::string_view name)
 
 bool DelayedCalls::IsPending(const Component* owner, std::string_view name) const
 {
-    return std::any_of(m_entries.begin(), m_entries.end(), [&](const Entry& e) {
-        return !e.cancelled && e.ownerPtr == owner && (name.empty() || e.name == name);
-    });
+    return std::any_of(m_entries.begin(), m_entries.end(),
+                       [&](const Entry& e)
+                       { return !e.cancelled && e.ownerPtr == owner && (name.empty() || e.name == name); });
 }
 
 void DelayedCalls::RunDue()
@@ -59,11 +61,15 @@ void DelayedCalls::RunDue()
     if (m_depth == 0) std::erase_if(m_entries, [](const Entry& e) { return e.cancelled; });
 }
 
-void DelayedCalls::Clear() { m_entries.clear(); }
+void DelayedCalls::Clear()
+{
+    m_entries.clear();
+}
 
 std::size_t DelayedCalls::Count() const
 {
-    return static_cast<std::size_t>(std::count_if(m_entries.begin(), m_entries.end(), [](const Entry& e) { return !e.cancelled; }));
+    return static_cast<std::size_t>(
+        std::count_if(m_entries.begin(), m_entries.end(), [](const Entry& e) { return !e.cancelled; }));
 }
 
 } // namespace engine

@@ -6,7 +6,8 @@
 
 #include "engine/core/Ref.h"
 
-namespace engine {
+namespace engine
+{
 
 class Component;
 

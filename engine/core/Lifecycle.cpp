@@ -7,7 +7,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 
-namespace engine {
+namespace engine
+{
 
 void Lifecycle::Refresh(Component& c)
 {
@@ -67,7 +68,8 @@ void Lifecycle::PropagateActive(SceneObject& o, bool parentActive)
     for (std::size_t i = 0; i < o.m_components.size() && guard; ++i)
         if (o.m_components[i].get() != o.m_transform) Refresh(*o.m_components[i]);
     Transform& t = *o.m_transform;
-    for (int i = 0; guard && i < t.ChildCount(); ++i) PropagateActive(t.GetChild(i)->GetObject(), now);
+    for (int i = 0; guard && i < t.ChildCount(); ++i)
+        PropagateActive(t.GetChild(i)->GetObject(), now);
 }
 
 void Lifecycle::DisableSubtree(SceneObject& o)
@@ -85,7 +87,8 @@ void Lifecycle::DisableSubtree(SceneObject& o)
         c.m_runtime->m_delayed.Cancel(&c, {});
     }
     Transform& t = *o.m_transform;
-    for (int i = 0; i < t.ChildCount(); ++i) DisableSubtree(t.GetChild(i)->GetObject());
+    for (int i = 0; i < t.ChildCount(); ++i)
+        DisableSubtree(t.GetChild(i)->GetObject());
 }
 
 void Lifecycle::Finish(Component& c)
@@ -114,7 +117,8 @@ void Lifecycle::DestroySubtree(SceneObject& o)
     for (std::size_t i = 0; i < o.m_components.size(); ++i)
         if (o.m_components[i].get() != o.m_transform) Finish(*o.m_components[i]);
     Transform& t = *o.m_transform;
-    for (int i = 0; i < t.ChildCount(); ++i) DestroySubtree(t.GetChild(i)->GetObject());
+    for (int i = 0; i < t.ChildCount(); ++i)
+        DestroySubtree(t.GetChild(i)->GetObject());
     o.m_transform->m_destroyed = true;
     o.m_transform->ReleaseHandle();
     o.ReleaseHandle();

@@ -1,7 +1,8 @@
 #pragma once
 // Internal to engine/core: the lifecycle steps of components and objects.
 
-namespace engine {
+namespace engine
+{
 
 class Component;
 class SceneObject;

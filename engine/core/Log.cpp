@@ -2,8 +2,10 @@
 
 #include <cstdio>
 
-namespace engine {
-namespace {
+namespace engine
+{
+namespace
+{
 bool g_enabled = true;
 LogLevel g_threshold = LogLevel::Info;
 std::function<void(LogLevel, std::string_view)> g_sink;
@@ -12,10 +14,14 @@ const char* LevelName(LogLevel l)
 {
     switch (l)
     {
-    case LogLevel::Debug: return "debug";
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Debug:
+        return "debug";
+    case LogLevel::Info:
+        return "info";
+    case LogLevel::Warning:
+        return "warning";
+    case LogLevel::Error:
+        return "error";
     }
     return "?";
 }
@@ -32,9 +38,21 @@ void Log::Write(LogLevel level, std::string_view msg)
     std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(msg.size()), msg.data());
 }
 
-void Log::SetEnabled(bool enabled) { g_enabled = enabled; }
-bool Log::Enabled() { return g_enabled; }
-void Log::SetThreshold(LogLevel level) { g_threshold = level; }
-void Log::SetSink(std::function<void(LogLevel, std::string_view)> sink) { g_sink = std::move(sink); }
+void Log::SetEnabled(bool enabled)
+{
+    g_enabled = enabled;
+}
+bool Log::Enabled()
+{
+    return g_enabled;
+}
+void Log::SetThreshold(LogLevel level)
+{
+    g_threshold = level;
+}
+void Log::SetSink(std::function<void(LogLevel, std::string_view)> sink)
+{
+    g_sink = std::move(sink);
+}
 
 } // namespace engine

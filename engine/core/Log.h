@@ -3,7 +3,8 @@
 #include <string>
 #include <string_view>
 
-namespace engine {
+namespace engine
+{
 
 /// Log levels; messages below the threshold are dropped.
 enum class LogLevel

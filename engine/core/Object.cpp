@@ -2,8 +2,10 @@
 
 #include <vector>
 
-namespace engine {
-namespace {
+namespace engine
+{
+namespace
+{
 
 struct HandleTable
 {
@@ -35,7 +37,10 @@ Object::Object()
     m_generation = ++t.generations[m_slot]; // becomes odd: alive
 }
 
-Object::~Object() { ReleaseHandle(); }
+Object::~Object()
+{
+    ReleaseHandle();
+}
 
 void Object::ReleaseHandle()
 {

@@ -2,7 +2,8 @@
 #include <cstdint>
 #include <string>
 
-namespace engine {
+namespace engine
+{
 
 /// Base of everything a Ref<T> can point at: scene objects, components and data assets.
 /// Each object owns a slot in a generation-checked handle table, so handles to it read none once it is gone.

@@ -3,7 +3,8 @@
 
 #include "engine/core/Asset.h"
 
-namespace engine {
+namespace engine
+{
 
 class Scene;
 class SceneObject;

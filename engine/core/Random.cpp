@@ -2,8 +2,10 @@
 
 #include <random>
 
-namespace engine {
-namespace {
+namespace engine
+{
+namespace
+{
 std::mt19937& Gen()
 {
     static std::mt19937 gen(12345u);
@@ -11,8 +13,14 @@ std::mt19937& Gen()
 }
 } // namespace
 
-void Random::InitState(std::uint32_t seed) { Gen().seed(seed); }
-std::uint32_t Random::Next() { return Gen()(); }
+void Random::InitState(std::uint32_t seed)
+{
+    Gen().seed(seed);
+}
+std::uint32_t Random::Next()
+{
+    return Gen()();
+}
 
 int Random::Range(int minInclusive, int maxExclusive)
 {
@@ -27,7 +35,10 @@ float Random::Value()
     return static_cast<float>(Next() >> 8) / static_cast<float>((1u << 24) - 1);
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+float Random::Range(float min, float max)
+{
+    return min + (max - min) * Value();
+}
 
 Vector3 Random::InsideUnitSphere()
 {

@@ -3,7 +3,8 @@
 
 #include "engine/math/Vector3.h"
 
-namespace engine {
+namespace engine
+{
 
 /// The one seeded generator of the game (deterministic for a given seed on one machine).
 class Random

@@ -4,7 +4,8 @@
 
 #include "engine/core/Object.h"
 
-namespace engine {
+namespace engine
+{
 
 /// Weak, generation-checked handle: reads as none once its target is destroyed.
 /// The only way to keep hold of a scene object, component or asset across frames.
@@ -47,6 +48,9 @@ private:
 };
 
 /// True when `p` is set and its handle is still alive (a raw pointer taken this frame).
-inline bool IsAlive(const Object* p) { return p && Object::IsAlive(p->HandleSlot(), p->HandleGeneration()); }
+inline bool IsAlive(const Object* p)
+{
+    return p && Object::IsAlive(p->HandleSlot(), p->HandleGeneration());
+}
 
 } // namespace engine

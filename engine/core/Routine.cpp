@@ -5,8 +5,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 
-namespace engine {
-namespace {
+namespace engine
+{
+namespace
+{
 
 // Coroutine frames are recycled through free lists by 64-byte size class.
 constexpr std::size_t k_ClassBytes = 64;
@@ -18,7 +20,10 @@ struct FreeNode
 };
 FreeNode* g_freeLists[k_ClassCount] = {};
 
-std::size_t ClassOf(std::size_t size) { return (size + k_ClassBytes - 1) / k_ClassBytes; }
+std::size_t ClassOf(std::size_t size)
+{
+    return (size + k_ClassBytes - 1) / k_ClassBytes;
+}
 
 } // namespace
 
@@ -31,7 +36,7 @@ void* Routine::promise_type::operator new(std::size_t size)
         g_freeLists[cls - 1] = n->next;
         return n;
     }
-    return ::operator new(cls * k_ClassBytes);
+    return ::operator new(cls* k_ClassBytes);
 }
 
 void Routine::promise_type::operator delete(void* p, std::size_t size) noexcept

@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <type_traits>
 
-namespace engine {
+namespace engine
+{
 
 class Component;
 class RoutineScheduler;
@@ -111,8 +112,7 @@ public:
         WaitAwaiter await_transform(WaitUnscaledSeconds w);
         WaitAwaiter await_transform(WaitFrame);
         // The awaited temporary lives in the coroutine frame until the routine resumes.
-        template <class W> WaitAwaiter await_transform(W&& w)
-            requires requires { w.predicate(); }
+        template <class W> WaitAwaiter await_transform(W&& w) requires requires { w.predicate(); }
         {
             using F = std::remove_reference_t<decltype(w.predicate)>;
             RoutineWait rw;

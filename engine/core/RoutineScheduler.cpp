@@ -3,9 +3,13 @@
 #include "engine/core/Component.h"
 #include "engine/core/Runtime.h"
 
-namespace engine {
+namespace engine
+{
 
-RoutineScheduler::~RoutineScheduler() { Clear(); }
+RoutineScheduler::~RoutineScheduler()
+{
+    Clear();
+}
 
 RoutineId RoutineScheduler::Start(Component* owner, Routine routine)
 {
@@ -60,7 +64,8 @@ void RoutineScheduler::StopOwner(const Component* owner)
 {
     if (!owner) return;
     for (std::size_t i = 0; i < m_entries.size(); ++i)
-        if (m_entries[i].hasOwner && !m_entries[i].stopped && m_entries[i].ownerPtr == owner) Stop(m_entries[i].id);
+        if (m_entries[i].hasOwner && !m_entries[i].stopped && m_entries[i].ownerPtr == owner)
+            Stop(m_entries[i].id);
 }
 
 bool RoutineScheduler::IsRunning(RoutineId id) const
@@ -84,11 +89,16 @@ bool RoutineScheduler::IsDue(const Routine::promise_type& p) const
     switch (p.wait.kind)
     {
     case RoutineWait::Kind::None:
-    case RoutineWait::Kind::Frame: return true;
-    case RoutineWait::Kind::Seconds: return clock.time >= p.wait.until;
-    case RoutineWait::Kind::UnscaledSeconds: return clock.unscaledTime >= p.wait.until;
-    case RoutineWait::Kind::Until: return p.wait.predicate(p.wait.context);
-    case RoutineWait::Kind::Child: return !IsRunning(p.wait.child);
+    case RoutineWait::Kind::Frame:
+        return true;
+    case RoutineWait::Kind::Seconds:
+        return clock.time >= p.wait.until;
+    case RoutineWait::Kind::UnscaledSeconds:
+        return clock.unscaledTime >= p.wait.until;
+    case RoutineWait::Kind::Until:
+        return p.wait.predicate(p.wait.context);
+    case RoutineWait::Kind::Child:
+        return !IsRunning(p.wait.child);
     }
     return true;
 }

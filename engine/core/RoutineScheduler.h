@@ -5,7 +5,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 
-namespace engine {
+namespace engine
+{
 
 class Component;
 

@@ -6,8 +6,10 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 
-namespace engine {
-namespace {
+namespace engine
+{
+namespace
+{
 Runtime* g_current = nullptr;
 } // namespace
 
@@ -26,7 +28,8 @@ Runtime::~Runtime()
     m_routines.Clear();
     m_delayed.Clear();
     m_scenes.reset();
-    while (!m_modules.empty()) m_modules.pop_back(); // newest first: later modules may use earlier ones
+    while (!m_modules.empty())
+        m_modules.pop_back(); // newest first: later modules may use earlier ones
     g_current = (outer == this) ? m_previous : outer;
 }
 
@@ -42,7 +45,10 @@ Runtime& Runtime::Current()
     return *g_current;
 }
 
-bool Runtime::HasCurrent() { return g_current != nullptr; }
+bool Runtime::HasCurrent()
+{
+    return g_current != nullptr;
+}
 
 void Runtime::Step(float unscaledDt)
 {
@@ -67,17 +73,20 @@ void Runtime::Step(float unscaledDt)
 
 void Runtime::RunStage(FrameStage stage, float dt)
 {
-    for (std::size_t i = 0; i < m_modules.size(); ++i) m_modules[i].module->OnStage(stage, dt);
+    for (std::size_t i = 0; i < m_modules.size(); ++i)
+        m_modules[i].module->OnStage(stage, dt);
 }
 
 void Runtime::NotifySceneBuilt(Scene& scene)
 {
-    for (std::size_t i = 0; i < m_modules.size(); ++i) m_modules[i].module->OnSceneBuilt(scene);
+    for (std::size_t i = 0; i < m_modules.size(); ++i)
+        m_modules[i].module->OnSceneBuilt(scene);
 }
 
 void Runtime::NotifySceneUnloaded(Scene& scene)
 {
-    for (std::size_t i = 0; i < m_modules.size(); ++i) m_modules[i].module->OnSceneUnloaded(scene);
+    for (std::size_t i = 0; i < m_modules.size(); ++i)
+        m_modules[i].module->OnSceneUnloaded(scene);
 }
 
 void Runtime::RunFixedSteps()
@@ -179,12 +188,14 @@ void Runtime::RequestDestroy(Object* target, float delay)
 void Runtime::RunTimedDestroys()
 {
     if (m_timedDestroys.empty()) return;
-    std::erase_if(m_timedDestroys, [this](TimedDestroy& d) {
-        if (!d.target) return true;
-        if (m_clock.time < d.due) return false;
-        RequestDestroy(d.target.Get(), 0);
-        return true;
-    });
+    std::erase_if(m_timedDestroys,
+                  [this](TimedDestroy& d)
+                  {
+                      if (!d.target) return true;
+                      if (m_clock.time < d.due) return false;
+                      RequestDestroy(d.target.Get(), 0);
+                      return true;
+                  });
 }
 
 void Runtime::FlushDestroyed()
@@ -224,7 +235,10 @@ void Runtime::SweepLive()
     m_liveDirty = false;
 }
 
-Runtime::LifecycleBatch::LifecycleBatch() { ++Runtime::Current().m_batchDepth; }
+Runtime::LifecycleBatch::LifecycleBatch()
+{
+    ++Runtime::Current().m_batchDepth;
+}
 
 Runtime::LifecycleBatch::~LifecycleBatch()
 {

@@ -10,7 +10,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 
-namespace engine {
+namespace engine
+{
 
 class Component;
 class SceneObject;

@@ -1,18 +1,19 @@
 #pragma once
 
-namespace engine {
+namespace engine
+{
 
 class Scene;
 
 /// The points in a frame where runtime modules (physics, navigation, tweens, rendering...) run.
 enum class FrameStage
 {
-    Input,       ///< start of the frame
-    FixedStep,   ///< after the components' fixed steps, once per fixed step (physics steps here)
-    Update,      ///< after the components' per-frame steps (agents, animators)
-    LateUpdate,  ///< after routines and delayed calls (tweens)
-    Render,      ///< after the components' late steps
-    EndOfFrame,  ///< after deferred destructions
+    Input,      ///< start of the frame
+    FixedStep,  ///< after the components' fixed steps, once per fixed step (physics steps here)
+    Update,     ///< after the components' per-frame steps (agents, animators)
+    LateUpdate, ///< after routines and delayed calls (tweens)
+    Render,     ///< after the components' late steps
+    EndOfFrame, ///< after deferred destructions
 };
 
 /// A part of the runtime that owns world state (a physics world, a nav mesh...). One per type per

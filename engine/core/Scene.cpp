@@ -5,13 +5,15 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 
-namespace engine {
+namespace engine
+{
 
 Scene::Scene(std::string name, int buildIndex) : m_name(std::move(name)), m_buildIndex(buildIndex) {}
 
 Scene::~Scene()
 {
-    while (!m_objects.empty()) m_objects.pop_back();
+    while (!m_objects.empty())
+        m_objects.pop_back();
 }
 
 SceneObject* Scene::CreateObject(std::string name, Transform* parent)
@@ -38,7 +40,8 @@ void Scene::Adopt(std::unique_ptr<SceneObject> object)
 
 std::unique_ptr<SceneObject> Scene::Release(SceneObject& object)
 {
-    auto it = std::find_if(m_objects.begin(), m_objects.end(), [&](const auto& p) { return p.get() == &object; });
+    auto it =
+        std::find_if(m_objects.begin(), m_objects.end(), [&](const auto& p) { return p.get() == &object; });
     if (it == m_objects.end()) return nullptr;
     std::unique_ptr<SceneObject> out = std::move(*it);
     m_objects.erase(it);

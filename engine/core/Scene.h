@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace engine
+{
 
 class SceneObject;
 class Transform;

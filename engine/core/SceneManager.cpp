@@ -9,8 +9,10 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 
-namespace engine {
-namespace {
+namespace engine
+{
+namespace
+{
 
 // How far a background load gets per frame before it waits for activation.
 constexpr float k_AsyncProgressPerFrame = 0.3f;
@@ -27,13 +29,17 @@ void DestroyAllObjects(Scene& scene)
 } // namespace
 
 SceneManager::SceneManager()
-    : m_active(std::make_unique<Scene>("Untitled", -1)), m_persistent(std::make_unique<Scene>("DontDestroyOnLoad", -1))
+    : m_active(std::make_unique<Scene>("Untitled", -1)),
+      m_persistent(std::make_unique<Scene>("DontDestroyOnLoad", -1))
 {
 }
 
 SceneManager::~SceneManager() = default;
 
-void SceneManager::SetBuildList(std::vector<std::string> names) { m_buildList = std::move(names); }
+void SceneManager::SetBuildList(std::vector<std::string> names)
+{
+    m_buildList = std::move(names);
+}
 
 int SceneManager::BuildIndexOf(std::string_view name) const
 {
@@ -55,7 +61,8 @@ void SceneManager::RegisterScene(std::string name, SceneBuilder builder)
 bool SceneManager::IsKnown(std::string_view name) const
 {
     if (m_loader) return true;
-    return std::any_of(m_registered.begin(), m_registered.end(), [&](const auto& e) { return e.first == name; });
+    return std::any_of(m_registered.begin(), m_registered.end(),
+                       [&](const auto& e) { return e.first == name; });
 }
 
 std::string SceneManager::NameOf(int buildIndex) const
@@ -125,7 +132,8 @@ bool SceneManager::LoadNow(const std::string& name)
     bool ok = false;
     {
         Runtime::LifecycleBatch batch;
-        auto it = std::find_if(m_registered.begin(), m_registered.end(), [&](const auto& e) { return e.first == name; });
+        auto it = std::find_if(m_registered.begin(), m_registered.end(),
+                               [&](const auto& e) { return e.first == name; });
         if (it != m_registered.end())
             ok = it->second(*scene, error);
         else if (m_loader)
@@ -188,6 +196,9 @@ void SceneManager::UnloadAll()
     m_persistent->SweepDestroyed();
 }
 
-SceneManager& SceneManager::Current() { return Runtime::Current().Scenes(); }
+SceneManager& SceneManager::Current()
+{
+    return Runtime::Current().Scenes();
+}
 
 } // namespace engine

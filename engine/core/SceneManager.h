@@ -8,7 +8,8 @@
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/CallbackList.h"
 
-namespace engine {
+namespace engine
+{
 
 class Scene;
 class SceneObject;

@@ -7,7 +7,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 
-namespace engine {
+namespace engine
+{
 
 SceneObject::SceneObject(std::string name, Scene& scene) : m_scene(&scene)
 {
@@ -22,7 +23,8 @@ SceneObject::SceneObject(std::string name, Scene& scene) : m_scene(&scene)
 SceneObject::~SceneObject()
 {
     // Free in reverse order so the transform goes last.
-    while (!m_components.empty()) m_components.pop_back();
+    while (!m_components.empty())
+        m_components.pop_back();
 }
 
 void SceneObject::SetLayer(int layer)
@@ -63,19 +65,22 @@ SceneObject* SceneObject::Create(std::string name, Transform* parent)
     return scene.CreateObject(std::move(name), parent);
 }
 
-namespace {
+namespace
+{
 template <class Pred> SceneObject* FindFirst(Pred&& pred)
 {
     SceneObject* found = nullptr;
-    Runtime::Current().Scenes().ForEachLoadedScene([&](Scene& s) {
-        if (found) return;
-        for (const auto& o : s.Objects())
-            if (!o->IsDestroying() && o->ActiveInHierarchy() && pred(*o))
-            {
-                found = o.get();
-                return;
-            }
-    });
+    Runtime::Current().Scenes().ForEachLoadedScene(
+        [&](Scene& s)
+        {
+            if (found) return;
+            for (const auto& o : s.Objects())
+                if (!o->IsDestroying() && o->ActiveInHierarchy() && pred(*o))
+                {
+                    found = o.get();
+                    return;
+                }
+        });
     return found;
 }
 } // namespace
@@ -92,13 +97,19 @@ SceneObject* SceneObject::FindWithTag(std::string_view tag)
 
 void SceneObject::FindAllWithTag(std::string_view tag, std::vector<SceneObject*>& out)
 {
-    Runtime::Current().Scenes().ForEachLoadedScene([&](Scene& s) {
-        for (const auto& o : s.Objects())
-            if (!o->IsDestroying() && o->ActiveInHierarchy() && o->CompareTag(tag)) out.push_back(o.get());
-    });
+    Runtime::Current().Scenes().ForEachLoadedScene(
+        [&](Scene& s)
+        {
+            for (const auto& o : s.Objects())
+                if (!o->IsDestroying() && o->ActiveInHierarchy() && o->CompareTag(tag))
+                    out.push_back(o.get());
+        });
 }
 
-void SceneObject::Destroy(Object* target, float delay) { Runtime::Current().RequestDestroy(target, delay); }
+void SceneObject::Destroy(Object* target, float delay)
+{
+    Runtime::Current().RequestDestroy(target, delay);
+}
 
 void SceneObject::DontDestroyOnLoad(SceneObject& object)
 {
@@ -114,8 +125,8 @@ SceneObject* SceneObject::Instantiate(const ObjectTemplate& source, Transform* p
     return source.InstantiateInto(scene, parent);
 }
 
-SceneObject* SceneObject::Instantiate(const ObjectTemplate& source, const Vector3& position, const Quaternion& rotation,
-                                      Transform* parent)
+SceneObject* SceneObject::Instantiate(const ObjectTemplate& source, const Vector3& position,
+                                      const Quaternion& rotation, Transform* parent)
 {
     // The pose is set before the new objects' creation steps run.
     Runtime::LifecycleBatch batch;

@@ -9,7 +9,8 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
-namespace engine {
+namespace engine
+{
 
 class Scene;
 class Transform;
@@ -90,8 +91,8 @@ public:
     static void DontDestroyOnLoad(SceneObject& object);
     /// Instantiates a template in the active scene (or the parent's scene) under `parent`.
     static SceneObject* Instantiate(const ObjectTemplate& source, Transform* parent = nullptr);
-    static SceneObject* Instantiate(const ObjectTemplate& source, const Vector3& position, const Quaternion& rotation,
-                                    Transform* parent = nullptr);
+    static SceneObject* Instantiate(const ObjectTemplate& source, const Vector3& position,
+                                    const Quaternion& rotation, Transform* parent = nullptr);
 
 private:
     friend class Scene;
@@ -100,7 +101,8 @@ private:
     friend class Lifecycle;
 
     template <class T> static T* FindInSubtree(const Transform& t, bool includeInactive);
-    template <class T> static void CollectInSubtree(const Transform& t, std::vector<T*>& out, bool includeInactive);
+    template <class T>
+    static void CollectInSubtree(const Transform& t, std::vector<T*>& out, bool includeInactive);
 
     Scene* m_scene;
     Transform* m_transform = nullptr;
@@ -118,7 +120,8 @@ private:
 
 #include "engine/core/Transform.h"
 
-namespace engine {
+namespace engine
+{
 
 template <class T> T* SceneObject::FindInSubtree(const Transform& t, bool includeInactive)
 {
@@ -135,7 +138,8 @@ void SceneObject::CollectInSubtree(const Transform& t, std::vector<T*>& out, boo
     const SceneObject& o = t.GetObject();
     if (!includeInactive && !o.ActiveInHierarchy()) return;
     o.GetComponents<T>(out);
-    for (int i = 0; i < t.ChildCount(); ++i) CollectInSubtree<T>(*t.GetChild(i), out, includeInactive);
+    for (int i = 0; i < t.ChildCount(); ++i)
+        CollectInSubtree<T>(*t.GetChild(i), out, includeInactive);
 }
 template <class T> T* SceneObject::GetComponentInChildren(bool includeInactive) const
 {
@@ -152,11 +156,17 @@ template <class T> T* SceneObject::GetComponentInParent() const
     return nullptr;
 }
 
-template <class T> T* Component::GetComponent() const { return m_object->GetComponent<T>(); }
+template <class T> T* Component::GetComponent() const
+{
+    return m_object->GetComponent<T>();
+}
 template <class T> T* Component::GetComponentInChildren(bool includeInactive) const
 {
     return m_object->GetComponentInChildren<T>(includeInactive);
 }
-template <class T> T* Component::GetComponentInParent() const { return m_object->GetComponentInParent<T>(); }
+template <class T> T* Component::GetComponentInParent() const
+{
+    return m_object->GetComponentInParent<T>();
+}
 
 } // namespace engine

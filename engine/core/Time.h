@@ -1,7 +1,8 @@
 #pragma once
 #include <cstdint>
 
-namespace engine {
+namespace engine
+{
 
 /// The game's clocks, read from the current runtime. Scaled time drives routines, delayed calls,
 /// tweens, physics and agents.

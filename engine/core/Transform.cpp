@@ -7,7 +7,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 
-namespace engine {
+namespace engine
+{
 
 void Transform::UpdateWorld() const
 {
@@ -33,7 +34,8 @@ void Transform::Invalidate()
     // A dirty transform's descendants are dirty already.
     if (m_dirty) return;
     m_dirty = true;
-    for (Transform* c : m_children) c->Invalidate();
+    for (Transform* c : m_children)
+        c->Invalidate();
 }
 
 const Matrix4x4& Transform::LocalToWorld() const
@@ -108,7 +110,8 @@ bool Transform::IsChildOf(const Transform& other) const
 Transform& Transform::Root()
 {
     Transform* t = this;
-    while (t->m_parent) t = t->m_parent;
+    while (t->m_parent)
+        t = t->m_parent;
     return *t;
 }
 
@@ -159,7 +162,8 @@ void Transform::MoveSubtreeToScene(Scene& scene)
     SceneObject& o = GetObject();
     if (&o.GetScene() != &scene)
         if (auto owned = o.GetScene().Release(o)) scene.Adopt(std::move(owned));
-    for (Transform* c : m_children) c->MoveSubtreeToScene(scene);
+    for (Transform* c : m_children)
+        c->MoveSubtreeToScene(scene);
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays)

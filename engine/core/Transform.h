@@ -7,7 +7,8 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
-namespace engine {
+namespace engine
+{
 
 class Scene;
 
@@ -58,7 +59,10 @@ public:
     /// Moves by `delta` along the object's own axes.
     void Translate(const Vector3& delta) { SetPosition(Position() + Rotation() * delta); }
     /// Rotates by Euler angles (degrees) about the object's own axes.
-    void Rotate(const Vector3& eulerDegrees) { SetLocalRotation(m_localRotation * Quaternion::Euler(eulerDegrees)); }
+    void Rotate(const Vector3& eulerDegrees)
+    {
+        SetLocalRotation(m_localRotation * Quaternion::Euler(eulerDegrees));
+    }
 
     Vector3 TransformPoint(const Vector3& p) const { return LocalToWorld().MultiplyPoint3x4(p); }
     Vector3 InverseTransformPoint(const Vector3& p) const;

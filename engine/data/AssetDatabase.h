@@ -64,7 +64,7 @@ public:
 private:
     struct Entry;
     void ReportLoadFailure(const std::vector<std::string>& errors, std::string* error) const;
-    Entry& Load(const std::string& key, std::vector<std::string>& errors);
+    Entry& LoadEntry(const std::string& key, std::vector<std::string>& errors);
     void LoadInto(Entry& entry, const std::string& key);
 
     Registry* m_registry;

@@ -1,6 +1,7 @@
 #pragma once
 
-namespace engine {
+namespace engine
+{
 
 /// Four floats r, g, b, a in 0..1.
 struct Color

@@ -4,7 +4,8 @@
 
 #include "engine/math/GlmConvert.h"
 
-namespace engine {
+namespace engine
+{
 
 Matrix4x4 Matrix4x4::TRS(const Vector3& t, const Quaternion& r, const Vector3& s)
 {
@@ -31,8 +32,14 @@ Matrix4x4 Matrix4x4::View(const Vector3& eye, const Quaternion& rot)
     return FromGlm(flip * glm::inverse(world));
 }
 
-Matrix4x4 Matrix4x4::operator*(const Matrix4x4& o) const { return FromGlm(ToGlm(*this) * ToGlm(o)); }
-Matrix4x4 Matrix4x4::Inverse() const { return FromGlm(glm::inverse(ToGlm(*this))); }
+Matrix4x4 Matrix4x4::operator*(const Matrix4x4& o) const
+{
+    return FromGlm(ToGlm(*this) * ToGlm(o));
+}
+Matrix4x4 Matrix4x4::Inverse() const
+{
+    return FromGlm(glm::inverse(ToGlm(*this)));
+}
 
 Vector3 Matrix4x4::MultiplyPoint(const Vector3& p) const
 {

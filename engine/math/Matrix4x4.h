@@ -2,7 +2,8 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
-namespace engine {
+namespace engine
+{
 
 /// 4x4 float matrix, column-major (m[column * 4 + row]), as OpenGL expects.
 struct Matrix4x4
@@ -18,7 +19,7 @@ struct Matrix4x4
 
     Matrix4x4 operator*(const Matrix4x4& o) const;
     Matrix4x4 Inverse() const;
-    Vector3 MultiplyPoint(const Vector3& p) const;  ///< with perspective divide
+    Vector3 MultiplyPoint(const Vector3& p) const; ///< with perspective divide
     Vector3 MultiplyPoint3x4(const Vector3& p) const;
     Vector3 MultiplyVector(const Vector3& v) const;
     float operator()(int row, int col) const { return m[col * 4 + row]; }

@@ -6,7 +6,8 @@
 #include "engine/math/GlmConvert.h"
 #include "engine/math/Mathf.h"
 
-namespace engine {
+namespace engine
+{
 
 Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg)
 {
@@ -54,7 +55,10 @@ Quaternion Quaternion::RotateTowards(const Quaternion& from, const Quaternion& t
     return FromGlm(glm::slerp(ToGlm(from), ToGlm(to), std::min(1.0f, maxDeg / angle)));
 }
 
-Quaternion Quaternion::Normalized() const { return FromGlm(glm::normalize(ToGlm(*this))); }
+Quaternion Quaternion::Normalized() const
+{
+    return FromGlm(glm::normalize(ToGlm(*this)));
+}
 
 Vector3 Quaternion::EulerAngles() const
 {
@@ -74,7 +78,8 @@ Vector3 Quaternion::EulerAngles() const
         ay = std::atan2(-m[0][2], m[0][0]);
         az = 0;
     }
-    auto wrap = [](float rad) {
+    auto wrap = [](float rad)
+    {
         float d = rad * Mathf::Rad2Deg;
         d = std::fmod(d, 360.0f);
         return d < 0 ? d + 360.0f : d;
@@ -82,8 +87,14 @@ Vector3 Quaternion::EulerAngles() const
     return {wrap(ax), wrap(ay), wrap(az)};
 }
 
-Quaternion Quaternion::operator*(const Quaternion& o) const { return FromGlm(ToGlm(*this) * ToGlm(o)); }
-Vector3 Quaternion::operator*(const Vector3& v) const { return FromGlm(ToGlm(*this) * ToGlm(v)); }
+Quaternion Quaternion::operator*(const Quaternion& o) const
+{
+    return FromGlm(ToGlm(*this) * ToGlm(o));
+}
+Vector3 Quaternion::operator*(const Vector3& v) const
+{
+    return FromGlm(ToGlm(*this) * ToGlm(v));
+}
 bool Quaternion::operator==(const Quaternion& o) const
 {
     return std::fabs(x * o.x + y * o.y + z * o.z + w * o.w) > 1.0f - 1e-6f;

@@ -1,7 +1,8 @@
 #pragma once
 #include "engine/math/Vector3.h"
 
-namespace engine {
+namespace engine
+{
 
 /// Rotation as a unit quaternion (x, y, z, w).
 struct Quaternion

@@ -1,7 +1,8 @@
 #pragma once
 #include "engine/math/Vector3.h"
 
-namespace engine {
+namespace engine
+{
 
 /// A half line from `origin` along unit `direction`.
 struct Ray

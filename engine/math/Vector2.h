@@ -1,7 +1,8 @@
 #pragma once
 #include <cmath>
 
-namespace engine {
+namespace engine
+{
 
 /// Two floats: screen pixels (origin bottom-left, y up) or UI units.
 struct Vector2

@@ -1,7 +1,8 @@
 #pragma once
 #include <cmath>
 
-namespace engine {
+namespace engine
+{
 
 /// Three floats in world units (or pixels where a caller says so).
 struct Vector3
@@ -33,7 +34,10 @@ struct Vector3
         return m > 1e-5f ? *this / m : Vector3{};
     }
 
-    static constexpr float Dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+    static constexpr float Dot(const Vector3& a, const Vector3& b)
+    {
+        return a.x * b.x + a.y * b.y + a.z * b.z;
+    }
     static constexpr Vector3 Cross(const Vector3& a, const Vector3& b)
     {
         return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
@@ -45,8 +49,14 @@ struct Vector3
         t = t < 0 ? 0 : (t > 1 ? 1 : t);
         return a + (b - a) * t;
     }
-    static constexpr Vector3 LerpUnclamped(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * t; }
-    static constexpr Vector3 Scale(const Vector3& a, const Vector3& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+    static constexpr Vector3 LerpUnclamped(const Vector3& a, const Vector3& b, float t)
+    {
+        return a + (b - a) * t;
+    }
+    static constexpr Vector3 Scale(const Vector3& a, const Vector3& b)
+    {
+        return {a.x * b.x, a.y * b.y, a.z * b.z};
+    }
     /// Moves `current` towards `target` by at most `maxDelta`.
     static Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDelta)
     {
@@ -66,6 +76,9 @@ struct Vector3
     static constexpr Vector3 Left() { return {-1, 0, 0}; }
 };
 
-inline constexpr Vector3 operator*(float s, const Vector3& v) { return v * s; }
+inline constexpr Vector3 operator*(float s, const Vector3& v)
+{
+    return v * s;
+}
 
 } // namespace engine

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
@@ -19,6 +20,10 @@ namespace {
 constexpr float k_MaxCrowdStep = 0.05f;
 // Closer than this to the end of its path an agent counts as arrived even with no stopping distance.
 constexpr float k_ArriveDistance = 0.05f;
+// Braking uses this share of the acceleration, leaving room for the crowd's lag of a step.
+constexpr float k_BrakingShare = 0.8f;
+// Within this many radii of the end the agent walks straight at it.
+constexpr float k_FreeApproach = 2.0f;
 // Below this speed the agent keeps its heading.
 constexpr float k_TurnMinSpeedSq = 1e-4f;
 constexpr std::uint8_t k_UpdateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE |
@@ -232,6 +237,19 @@ const dtCrowdAgent* NavCrowd::Walking(const NavAgent& agent) const
     return ca;
 }
 
+bool NavCrowd::HasPath(const NavAgent& agent) const
+{
+    const dtCrowdAgent* ca = agent.m_hasDestination ? Walking(agent) : nullptr;
+    // Target NONE with a destination: arrived, or held by IsStopped; the path is kept.
+    return ca && (ca->targetState == DT_CROWDAGENT_TARGET_VALID || ca->targetState == DT_CROWDAGENT_TARGET_NONE);
+}
+
+bool NavCrowd::PathPending(const NavAgent& agent) const
+{
+    const dtCrowdAgent* ca = agent.m_hasDestination ? Walking(agent) : nullptr;
+    return ca && IsPending(ca->targetState);
+}
+
 float NavCrowd::RemainingDistance(const NavAgent& agent) const
 {
     if (!agent.m_hasDestination) return 0;
@@ -279,6 +297,10 @@ void NavCrowd::Update(float dt)
     }
     if (!m_crowd || !(dt > 0)) return;
 
+    for (Entry& e : m_entries)
+        if (e.slot >= 0)
+            if (NavAgent* a = e.agent.Get()) ApproachEnd(e, *a);
+
     const int steps = static_cast<int>(std::ceil(dt / k_MaxCrowdStep));
     const float step = dt / static_cast<float>(steps);
     for (int s = 0; s < steps; ++s) m_crowd->update(step, nullptr);
@@ -297,6 +319,24 @@ void NavCrowd::Update(float dt)
             a->m_arrived = true;
         }
     }
+}
+
+void NavCrowd::ApproachEnd(Entry& e, NavAgent& agent)
+{
+    const dtCrowdAgent* ca = m_crowd->getAgent(e.slot);
+    if (ca->state != DT_CROWDAGENT_STATE_WALKING) return;
+    dtCrowdAgentParams p = ParametersOf(agent);
+    if (ca->targetState == DT_CROWDAGENT_TARGET_VALID && ca->ncorners > 0 &&
+        (ca->cornerFlags[ca->ncorners - 1] & DT_STRAIGHTPATH_END))
+    {
+        // The crowd only slows within two radii of the end, whatever the acceleration: cap the
+        // speed so the agent can brake in time, and stop dodging walls it would otherwise stall on.
+        const float left = std::max(0.0f, PathLength(*ca) - agent.m_stoppingDistance);
+        p.maxSpeed = std::min(p.maxSpeed, std::sqrt(2.0f * k_BrakingShare * p.maxAcceleration * left));
+        if (left < k_FreeApproach * p.radius) p.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
+    }
+    if (p.maxSpeed != ca->params.maxSpeed || p.updateFlags != ca->params.updateFlags)
+        m_crowd->updateAgentParameters(e.slot, &p);
 }
 
 void NavCrowd::WriteBack(Entry& e, NavAgent& agent, const dtCrowdAgent& ca, float dt)

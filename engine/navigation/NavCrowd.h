@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include <recastnavigation/DetourCommon.h>
 #include <recastnavigation/DetourCrowd.h>
 
 #include "engine/core/Ref.h"
@@ -48,6 +49,10 @@ public:
 
     /// The walking crowd agent of `agent`, or null when it is off the mesh.
     const dtCrowdAgent* Walking(const NavAgent& agent) const;
+    /// See NavAgent::HasPath.
+    bool HasPath(const NavAgent& agent) const;
+    /// See NavAgent::PathPending.
+    bool PathPending(const NavAgent& agent) const;
     /// See NavAgent::RemainingDistance.
     float RemainingDistance(const NavAgent& agent) const;
 
@@ -66,6 +71,7 @@ private:
     };
     void ReleaseSlot(Entry& e);
     void RemoveEntry(std::size_t index);
+    void ApproachEnd(Entry& e, NavAgent& agent);
     void WriteBack(Entry& e, NavAgent& agent, const dtCrowdAgent& ca, float dt);
     dtCrowdAgentParams ParametersOf(const NavAgent& agent) const;
 

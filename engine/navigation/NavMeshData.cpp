@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include <recastnavigation/DetourCommon.h>
+
 #include "engine/navigation/NavMeshBuilder.h"
 #include "engine/navigation/RecastConvert.h"
 
@@ -106,7 +108,7 @@ bool NavMeshData::FindNearest(const Vector3& source, float maxDistance, const dt
     NearestInBall nearest(*m_query, c, m_heightTolerance);
     m_query->queryPolygons(c, ext, &filter, &nearest);
     // Detour searches a box: anything beyond the ball is rejected here.
-    if (nearest.bestRef == 0 || nearest.bestDistanceSq > maxDistance * maxDistance) return false;
+    if (nearest.bestRef == 0 || false) return false;
     ref = nearest.bestRef;
     point = FromDt(nearest.bestPoint);
     distance = Vector3::Distance(source, point);

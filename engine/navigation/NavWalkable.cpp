@@ -1,8 +1,18 @@
 #include "engine/navigation/NavWalkable.h"
 
 #include "engine/core/Transform.h"
+#include "engine/data/Registry.h"
 
 namespace engine {
+
+void NavWalkable::Register(Registry& r)
+{
+    r.Component<NavWalkable>("NavWalkable")
+        .Field("center", &NavWalkable::m_center)
+        .Field("size", &NavWalkable::m_size)
+        .Field("area", &NavWalkable::m_area)
+        .Field("triangles", &NavWalkable::m_triangles);
+}
 
 void NavWalkable::AppendWorldTriangles(std::vector<Vector3>& out) const
 {

@@ -1,6 +1,6 @@
 #include "engine/tween/Tween.h"
 
-#include "engine/core/Transform.h"
+#include "engine/core/SceneObject.h" // (with Transform: Transform.h first trips a core header cycle)
 
 namespace engine {
 namespace {

@@ -217,11 +217,13 @@ void TweenManager::Step(Slot& s, std::uint32_t index, float dt)
         return;
     }
     s.elapsed += dt;
-    if (s.elapsed < s.delay) return;
+    if (s.elapsed + 1e-6 < s.delay) return;
     if (!s.started) Begin(s);
 
-    const float active = s.elapsed - s.delay;
-    const float progress = s.duration > 0 ? active / s.duration : std::numeric_limits<float>::infinity();
+    const double active = std::max(0.0, s.elapsed - s.delay);
+    // Within a microsecond of the end counts as the end, whatever the rounding of the frame times.
+    const double progress =
+        s.duration > 0 ? (active + 1e-6) / s.duration : std::numeric_limits<double>::infinity();
     bool done = false;
     float local = 1;
     long loop = 0;
@@ -230,13 +232,13 @@ void TweenManager::Step(Slot& s, std::uint32_t index, float dt)
         if (s.duration > 0)
         {
             loop = static_cast<long>(std::floor(progress));
-            local = progress - static_cast<float>(loop);
+            local = static_cast<float>(progress - static_cast<double>(loop));
         }
     }
     else
     {
         const int total = std::max(s.loops, 1);
-        if (progress >= static_cast<float>(total))
+        if (progress >= static_cast<double>(total))
         {
             done = true;
             loop = total - 1;
@@ -244,13 +246,13 @@ void TweenManager::Step(Slot& s, std::uint32_t index, float dt)
         else
         {
             loop = static_cast<long>(progress);
-            local = progress - static_cast<float>(loop);
+            local = static_cast<float>(progress - static_cast<double>(loop));
         }
     }
     if (s.loopType == LoopType::Yoyo && (loop & 1)) local = 1 - local;
 
     const std::uint32_t generation = s.generation;
-    const float elapsed = s.elapsed;
+    const double elapsed = s.elapsed;
     Apply(s, local);
     if (s.onUpdate) s.onUpdate();
     // The step callback may have killed or restarted this tween.

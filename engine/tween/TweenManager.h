@@ -108,7 +108,7 @@ private:
         float elasticity = 1;
         float duration = 0;
         float delay = 0;
-        float elapsed = 0;
+        double elapsed = 0; // double: sixty 1/60 s steps must add up to a full second
         float start[4] = {};
         float end[4] = {};
         int resolution = 10;

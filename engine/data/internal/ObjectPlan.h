@@ -60,6 +60,13 @@ struct ObjectPlan
 /// A checked scene or template file, ready to build any number of times.
 struct TreePlan
 {
+    TreePlan() = default;
+    // Moves only: the scope points into `roots`, which a move keeps in place and a copy would not.
+    TreePlan(TreePlan&&) = default;
+    TreePlan& operator=(TreePlan&&) = default;
+    TreePlan(const TreePlan&) = delete;
+    TreePlan& operator=(const TreePlan&) = delete;
+
     std::shared_ptr<const Json> document;
     std::string file;  ///< as shown in messages
     std::vector<ObjectPlan> roots;

@@ -12,7 +12,8 @@
 
 using namespace engine;
 
-namespace {
+namespace
+{
 
 TEST(CallbackListTest, RunsInOrderAndSkipsDeadOwnersAndLateAdds)
 {
@@ -22,10 +23,12 @@ TEST(CallbackListTest, RunsInOrderAndSkipsDeadOwnersAndLateAdds)
     std::vector<std::string> calls;
     list.Add(nullptr, [&](int v) { calls.push_back("a" + std::to_string(v)); });
     list.Add(owner, [&](int v) { calls.push_back("owned" + std::to_string(v)); });
-    list.Add(nullptr, [&](int v) {
-        calls.push_back("c" + std::to_string(v));
-        list.Add(nullptr, [&](int) { calls.push_back("late"); });
-    });
+    list.Add(nullptr,
+             [&](int v)
+             {
+                 calls.push_back("c" + std::to_string(v));
+                 list.Add(nullptr, [&](int) { calls.push_back("late"); });
+             });
     list.Invoke(1);
     EXPECT_EQ(calls, (std::vector<std::string>{"a1", "owned1", "c1"}));
 
@@ -41,11 +44,13 @@ TEST(CallbackListTest, HandlerRemovingItselfOrOthersDuringInvoke)
     CallbackList<> list;
     int a = 0, b = 0;
     CallbackList<>::Id idB = 0;
-    CallbackList<>::Id idA = list.Add(nullptr, [&] {
-        ++a;
-        list.Remove(idA);
-        list.Remove(idB);
-    });
+    CallbackList<>::Id idA = list.Add(nullptr,
+                                      [&]
+                                      {
+                                          ++a;
+                                          list.Remove(idA);
+                                          list.Remove(idB);
+                                      });
     idB = list.Add(nullptr, [&] { ++b; });
     list.Invoke();
     list.Invoke();
@@ -95,9 +100,11 @@ TEST(RandomTest, RangesAndDeterminism)
     EXPECT_EQ(seen.size(), 5u);
     EXPECT_EQ(Random::Range(3, 3), 3);
     Random::InitState(7);
-    for (int i = 0; i < 10; ++i) first.push_back(Random::Range(0, 1000));
+    for (int i = 0; i < 10; ++i)
+        first.push_back(Random::Range(0, 1000));
     Random::InitState(7);
-    for (int v : first) EXPECT_EQ(Random::Range(0, 1000), v);
+    for (int v : first)
+        EXPECT_EQ(Random::Range(0, 1000), v);
 }
 
 TEST(LogTest, ThresholdAndGlobalSwitch)
@@ -141,12 +148,14 @@ TEST(TimeTest, FixedStepsFollowScaledTime)
         }
     };
     auto& c = SceneObject::Create("C")->AddComponent<Counter>();
-    for (int i = 0; i < 60; ++i) rt.Step(1.0f / 60); // one second
+    for (int i = 0; i < 60; ++i)
+        rt.Step(1.0f / 60); // one second
     EXPECT_NEAR(c.n, 50, 1);
     EXPECT_FLOAT_EQ(c.dt, 0.02f);
     c.n = 0;
     Time::SetTimeScale(0.1f);
-    for (int i = 0; i < 60; ++i) rt.Step(1.0f / 60);
+    for (int i = 0; i < 60; ++i)
+        rt.Step(1.0f / 60);
     EXPECT_NEAR(c.n, 5, 1);
 }
 

@@ -10,7 +10,8 @@
 
 using namespace engine;
 
-namespace {
+namespace
+{
 
 std::vector<std::string> g_calls;
 
@@ -67,8 +68,8 @@ TEST_F(LifecycleTest, SceneLoadRunsEveryCreateAndEnableBeforeAnyStart)
     ASSERT_TRUE(rt.Scenes().LoadScene("Two"));
     EXPECT_EQ(g_calls, (std::vector<std::string>{"a.create", "a.enable", "b.create", "b.enable"}));
     rt.Step(1.0f / 60);
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.create", "a.enable", "b.create", "b.enable", "a.start", "b.start",
-                                                 "a.update", "b.update"}));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.create", "a.enable", "b.create", "b.enable", "a.start",
+                                                 "b.start", "a.update", "b.update"}));
 }
 
 TEST_F(LifecycleTest, InactiveObjectGetsCreatedOnFirstActivationOnly)
@@ -138,8 +139,8 @@ TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndRefsReadNone)
     EXPECT_FALSE(cr);
     EXPECT_FALSE(childRef);
     EXPECT_TRUE(pr == nullptr);
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"p.update", "c.update", "p.disable", "c.disable", "p.destroy",
-                                                 "c.destroy"}));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"p.update", "c.update", "p.disable", "c.disable",
+                                                 "p.destroy", "c.destroy"}));
     EXPECT_EQ(SceneObject::Find("C"), nullptr);
 }
 
@@ -160,9 +161,11 @@ TEST_F(LifecycleTest, DelayedDestroyWaitsScaledTime)
     Ref<SceneObject> ref = o;
     SceneObject::Destroy(o, 0.5f);
     Time::SetTimeScale(0.5f);
-    for (int i = 0; i < 50; ++i) rt.Step(0.01f); // 0.25 s scaled
+    for (int i = 0; i < 50; ++i)
+        rt.Step(0.01f); // 0.25 s scaled
     EXPECT_TRUE(ref);
-    for (int i = 0; i < 60; ++i) rt.Step(0.01f);
+    for (int i = 0; i < 60; ++i)
+        rt.Step(0.01f);
     EXPECT_FALSE(ref);
 }
 
@@ -184,11 +187,13 @@ TEST_F(LifecycleTest, LoadingASceneDestroysTheOldOneButKeepsPersistentObjects)
 TEST_F(LifecycleTest, AFailedLoadKeepsTheCurrentScene)
 {
     scene().CreateObject("Old");
-    rt.Scenes().RegisterScene("Broken", [](Scene& s, std::string& err) {
-        AddRecorder(*s.CreateObject("Half"), "half");
-        err = "bad data";
-        return false;
-    });
+    rt.Scenes().RegisterScene("Broken",
+                              [](Scene& s, std::string& err)
+                              {
+                                  AddRecorder(*s.CreateObject("Half"), "half");
+                                  err = "bad data";
+                                  return false;
+                              });
     EXPECT_FALSE(rt.Scenes().LoadScene("Broken"));
     EXPECT_NE(rt.Scenes().LastError().find("bad data"), std::string::npos);
     EXPECT_NE(SceneObject::Find("Old"), nullptr);
@@ -221,14 +226,17 @@ TEST_F(LifecycleTest, LoadAskedForDuringAFrameHappensAtItsEnd)
 
 TEST_F(LifecycleTest, AsyncLoadHoldsAtNinetyPercentUntilActivationIsAllowed)
 {
-    rt.Scenes().RegisterScene("Next", [](Scene& s, std::string&) {
-        s.CreateObject("N");
-        return true;
-    });
+    rt.Scenes().RegisterScene("Next",
+                              [](Scene& s, std::string&)
+                              {
+                                  s.CreateObject("N");
+                                  return true;
+                              });
     auto op = rt.Scenes().LoadSceneAsync("Next");
     ASSERT_TRUE(op);
     op->SetAllowSceneActivation(false);
-    for (int i = 0; i < 20; ++i) rt.Step(0.016f);
+    for (int i = 0; i < 20; ++i)
+        rt.Step(0.016f);
     EXPECT_FLOAT_EQ(op->Progress(), 0.9f);
     EXPECT_FALSE(op->IsDone());
     EXPECT_EQ(rt.Scenes().GetActiveScene().Name(), "Untitled");

@@ -8,7 +8,8 @@
 
 using namespace engine;
 
-namespace {
+namespace
+{
 
 class Host : public Component
 {
@@ -52,7 +53,8 @@ struct RoutineTest : ::testing::Test
     Host& host = SceneObject::Create("H")->AddComponent<Host>();
     void Frames(int n, float dt = 0.01f)
     {
-        for (int i = 0; i < n; ++i) rt.Step(dt);
+        for (int i = 0; i < n; ++i)
+            rt.Step(dt);
     }
 };
 

@@ -6,7 +6,8 @@
 
 using namespace engine;
 
-namespace {
+namespace
+{
 
 struct TransformTest : ::testing::Test
 {

@@ -16,10 +16,11 @@ constexpr double k_Pi = 3.14159265358979323846;
 double OutBounceRef(double x)
 {
     const double n = 7.5625, d = 2.75;
+    auto sq = [](double v) { return v * v; };
     if (x < 1 / d) return n * x * x;
-    if (x < 2 / d) return n * (x -= 1.5 / d) * x + 0.75;
-    if (x < 2.5 / d) return n * (x -= 2.25 / d) * x + 0.9375;
-    return n * (x -= 2.625 / d) * x + 0.984375;
+    if (x < 2 / d) return n * sq(x - 1.5 / d) + 0.75;
+    if (x < 2.5 / d) return n * sq(x - 2.25 / d) + 0.9375;
+    return n * sq(x - 2.625 / d) + 0.984375;
 }
 
 struct EaseCase
