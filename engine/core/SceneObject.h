@@ -100,9 +100,11 @@ private:
     friend class Runtime;
     friend class Lifecycle;
 
-    template <class T> static T* FindInSubtree(const Transform& t, bool includeInactive);
-    template <class T>
-    static void CollectInSubtree(const Transform& t, std::vector<T*>& out, bool includeInactive);
+    // The transform type is a template parameter so these compile before Transform is complete.
+    template <class T, class Tr> static T* FindInSubtree(const Tr& t, bool includeInactive);
+    template <class T, class Tr> static T* FindInParents(const Tr* t);
+    template <class T, class Tr>
+    static void CollectInSubtree(const Tr& t, std::vector<T*>& out, bool includeInactive);
 
     Scene* m_scene;
     Transform* m_transform = nullptr;
@@ -123,7 +125,7 @@ private:
 namespace engine
 {
 
-template <class T> T* SceneObject::FindInSubtree(const Transform& t, bool includeInactive)
+template <class T, class Tr> T* SceneObject::FindInSubtree(const Tr& t, bool includeInactive)
 {
     const SceneObject& o = t.GetObject();
     if (!includeInactive && !o.ActiveInHierarchy()) return nullptr;
@@ -132,8 +134,8 @@ template <class T> T* SceneObject::FindInSubtree(const Transform& t, bool includ
         if (T* c = FindInSubtree<T>(*t.GetChild(i), includeInactive)) return c;
     return nullptr;
 }
-template <class T>
-void SceneObject::CollectInSubtree(const Transform& t, std::vector<T*>& out, bool includeInactive)
+template <class T, class Tr>
+void SceneObject::CollectInSubtree(const Tr& t, std::vector<T*>& out, bool includeInactive)
 {
     const SceneObject& o = t.GetObject();
     if (!includeInactive && !o.ActiveInHierarchy()) return;
@@ -149,11 +151,15 @@ template <class T> void SceneObject::GetComponentsInChildren(std::vector<T*>& ou
 {
     CollectInSubtree<T>(*m_transform, out, includeInactive);
 }
-template <class T> T* SceneObject::GetComponentInParent() const
+template <class T, class Tr> T* SceneObject::FindInParents(const Tr* t)
 {
-    for (const Transform* t = m_transform; t; t = t->Parent())
+    for (; t; t = t->Parent())
         if (T* c = t->GetObject().template GetComponent<T>()) return c;
     return nullptr;
+}
+template <class T> T* SceneObject::GetComponentInParent() const
+{
+    return FindInParents<T>(m_transform);
 }
 
 template <class T> T* Component::GetComponent() const

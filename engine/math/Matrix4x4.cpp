@@ -28,7 +28,7 @@ Matrix4x4 Matrix4x4::View(const Vector3& eye, const Quaternion& rot)
 {
     // Our cameras look along +Z; OpenGL's look along -Z: flip Z after the inverse transform.
     glm::mat4 world = glm::translate(glm::mat4(1), ToGlm(eye)) * glm::mat4_cast(ToGlm(rot));
-    glm::mat4 flip = glm::scale(glm::mat4(1), glm::vec3(-1, 1, -1));
+    glm::mat4 flip = glm::scale(glm::mat4(1), glm::vec3(1, 1, -1));
     return FromGlm(flip * glm::inverse(world));
 }
 

@@ -4,8 +4,10 @@
 
 #include "engine/math/Mathf.h"
 
-namespace engine {
-namespace {
+namespace engine
+{
+namespace
+{
 
 constexpr float k_Pi = Mathf::PI;
 constexpr float k_BackOvershoot = 1.70158f;

@@ -1,6 +1,7 @@
 #pragma once
 
-namespace engine {
+namespace engine
+{
 
 /// Easing curves (the classic Penner set): how a tween's progress maps to its value.
 enum class Ease

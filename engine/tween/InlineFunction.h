@@ -4,7 +4,8 @@
 #include <type_traits>
 #include <utility>
 
-namespace engine {
+namespace engine
+{
 
 template <class Signature, std::size_t Capacity = 48> class InlineFunction;
 
@@ -13,16 +14,21 @@ template <class Signature, std::size_t Capacity = 48> class InlineFunction;
 template <class R, class... Args, std::size_t Capacity> class InlineFunction<R(Args...), Capacity>
 {
 public:
+    /// An empty function.
     InlineFunction() = default;
+    /// An empty function.
     InlineFunction(std::nullptr_t) {}
     /// Wraps any callable invocable as R(Args...).
-    template <class F, class D = std::decay_t<F>,
-              class = std::enable_if_t<!std::is_same_v<D, InlineFunction> && std::is_invocable_r_v<R, D&, Args...>>>
+    template <
+        class F, class D = std::decay_t<F>,
+        class = std::enable_if_t<!std::is_same_v<D, InlineFunction> && std::is_invocable_r_v<R, D&, Args...>>>
     InlineFunction(F&& f)
     {
         Assign<D>(std::forward<F>(f));
     }
+    /// Takes over `o`'s callable; `o` becomes empty.
     InlineFunction(InlineFunction&& o) noexcept { MoveFrom(o); }
+    /// Drops the callable, then takes over `o`'s.
     InlineFunction& operator=(InlineFunction&& o) noexcept
     {
         if (this != &o)
@@ -34,6 +40,7 @@ public:
     }
     InlineFunction(const InlineFunction&) = delete;
     InlineFunction& operator=(const InlineFunction&) = delete;
+    /// Drops the callable.
     ~InlineFunction() { Reset(); }
 
     /// Calls the wrapped callable; it must be set.
@@ -50,9 +57,10 @@ public:
     }
 
     /// True when a callable of type F is kept inline.
-    template <class F> static constexpr bool k_FitsInline = sizeof(F) <= Capacity &&
-                                                             alignof(F) <= alignof(std::max_align_t) &&
-                                                             std::is_nothrow_move_constructible_v<F>;
+    template <class F>
+    static constexpr bool
+        k_FitsInline = sizeof(F) <= Capacity &&
+                       alignof(F) <= alignof(std::max_align_t) && std::is_nothrow_move_constructible_v<F>;
 
 private:
     struct Ops
@@ -63,23 +71,42 @@ private:
         bool heap;
     };
 
+    // A callable returning a value may stand for one returning void (as with std::function).
+    template <class F> static R Call(F& f, Args&&... a)
+    {
+        if constexpr (std::is_void_v<R>)
+            f(std::forward<Args>(a)...);
+        else
+            return f(std::forward<Args>(a)...);
+    }
+    template <class F> static R InvokeInline(void* p, Args&&... a)
+    {
+        return Call(*static_cast<F*>(p), std::forward<Args>(a)...);
+    }
+    template <class F> static void MoveInline(void* dst, void* src) noexcept
+    {
+        ::new (dst) F(std::move(*static_cast<F*>(src)));
+        static_cast<F*>(src)->~F();
+    }
+    template <class F> static void DestroyInline(void* p) noexcept { static_cast<F*>(p)->~F(); }
+    template <class F> static R InvokeHeap(void* p, Args&&... a)
+    {
+        return Call(**static_cast<F**>(p), std::forward<Args>(a)...);
+    }
+    static void MoveHeap(void* dst, void* src) noexcept
+    {
+        *static_cast<void**>(dst) = *static_cast<void**>(src);
+    }
+    template <class F> static void DestroyHeap(void* p) noexcept { delete *static_cast<F**>(p); }
+
     template <class F> static const Ops* InlineOps()
     {
-        static const Ops ops{
-            [](void* p, Args&&... a) -> R { return (*static_cast<F*>(p))(std::forward<Args>(a)...); },
-            [](void* dst, void* src) noexcept {
-                ::new (dst) F(std::move(*static_cast<F*>(src)));
-                static_cast<F*>(src)->~F();
-            },
-            [](void* p) noexcept { static_cast<F*>(p)->~F(); }, false};
+        static const Ops ops{&InvokeInline<F>, &MoveInline<F>, &DestroyInline<F>, false};
         return &ops;
     }
     template <class F> static const Ops* HeapOps()
     {
-        static const Ops ops{
-            [](void* p, Args&&... a) -> R { return (**static_cast<F**>(p))(std::forward<Args>(a)...); },
-            [](void* dst, void* src) noexcept { *static_cast<F**>(dst) = *static_cast<F**>(src); },
-            [](void* p) noexcept { delete *static_cast<F**>(p); }, true};
+        static const Ops ops{&InvokeHeap<F>, &MoveHeap, &DestroyHeap<F>, true};
         return &ops;
     }
 

@@ -2,12 +2,17 @@
 
 #include "engine/core/SceneObject.h" // (with Transform: Transform.h first trips a core header cycle)
 
-namespace engine {
-namespace {
+namespace engine
+{
+namespace
+{
 
 using Lanes3 = detail::TweenLanes<Vector3>;
 
-Transform& T(Object* o) { return *static_cast<Transform*>(o); }
+Transform& T(Object* o)
+{
+    return *static_cast<Transform*>(o);
+}
 
 void StoreQuaternion(const Quaternion& q, float* l)
 {
@@ -16,7 +21,10 @@ void StoreQuaternion(const Quaternion& q, float* l)
     l[2] = q.z;
     l[3] = q.w;
 }
-Quaternion LoadQuaternion(const float* l) { return Quaternion{l[0], l[1], l[2], l[3]}.Normalized(); }
+Quaternion LoadQuaternion(const float* l)
+{
+    return Quaternion{l[0], l[1], l[2], l[3]}.Normalized();
+}
 
 // Transform tweens always have their transform as target, so the accessors need no captures.
 TweenSetup TransformSetup(Transform& t, TweenKind kind, int lanes, float duration)
@@ -73,7 +81,8 @@ TweenHandle Tween::MoveX(Transform& t, float endX, float duration)
     TweenSetup s = TransformSetup(t, TweenKind::Value, 1, duration);
     s.end[0] = endX;
     s.read = [](Object* o, float* l) { l[0] = T(o).Position().x; };
-    s.write = [](Object* o, const float* l) {
+    s.write = [](Object* o, const float* l)
+    {
         Vector3 p = T(o).Position();
         p.x = l[0];
         T(o).SetPosition(p);
@@ -106,7 +115,8 @@ TweenHandle Tween::LookAt(Transform& t, const Vector3& towards, float duration, 
     return TweenManager::Current().Create(std::move(s));
 }
 
-TweenHandle Tween::PunchPosition(Transform& t, const Vector3& strength, float duration, int vibrato, float elasticity)
+TweenHandle Tween::PunchPosition(Transform& t, const Vector3& strength, float duration, int vibrato,
+                                 float elasticity)
 {
     TweenSetup s = TransformSetup(t, TweenKind::Punch, 3, duration);
     Lanes3::Store(strength, s.end);
@@ -116,7 +126,8 @@ TweenHandle Tween::PunchPosition(Transform& t, const Vector3& strength, float du
     return TweenManager::Current().Create(std::move(s));
 }
 
-TweenHandle Tween::PunchScale(Transform& t, const Vector3& strength, float duration, int vibrato, float elasticity)
+TweenHandle Tween::PunchScale(Transform& t, const Vector3& strength, float duration, int vibrato,
+                              float elasticity)
 {
     TweenSetup s = TransformSetup(t, TweenKind::Punch, 3, duration);
     Lanes3::Store(strength, s.end);
@@ -135,13 +146,25 @@ TweenHandle Tween::PathPosition(Transform& t, std::span<const Vector3> points, f
     return TweenManager::Current().Create(std::move(s));
 }
 
-int Tween::Kill(const Object* target, bool complete) { return TweenManager::Current().KillTarget(target, complete); }
+int Tween::Kill(const Object* target, bool complete)
+{
+    return TweenManager::Current().KillTarget(target, complete);
+}
 int Tween::Restart(const Object* target, bool includeDelay)
 {
     return TweenManager::Current().RestartTarget(target, includeDelay);
 }
-bool Tween::IsTweening(const Object* target) { return TweenManager::Current().IsTweening(target); }
-void Tween::KillAll(bool complete) { TweenManager::Current().KillAll(complete); }
-int Tween::ActiveCount() { return TweenManager::Current().ActiveCount(); }
+bool Tween::IsTweening(const Object* target)
+{
+    return TweenManager::Current().IsTweening(target);
+}
+void Tween::KillAll(bool complete)
+{
+    TweenManager::Current().KillAll(complete);
+}
+int Tween::ActiveCount()
+{
+    return TweenManager::Current().ActiveCount();
+}
 
 } // namespace engine

@@ -9,19 +9,23 @@
 #include "engine/tween/TweenHandle.h"
 #include "engine/tween/TweenManager.h"
 
-namespace engine {
+namespace engine
+{
 
 class Transform;
 
-namespace detail {
+namespace detail
+{
 /// How a tweened value type maps onto float lanes.
 template <class V> struct TweenLanes;
+/// A float: one lane.
 template <> struct TweenLanes<float>
 {
     static constexpr int k_Count = 1;
     static void Store(float v, float* l) { l[0] = v; }
     static float Load(const float* l) { return l[0]; }
 };
+/// A Vector2: x, y.
 template <> struct TweenLanes<Vector2>
 {
     static constexpr int k_Count = 2;
@@ -32,6 +36,7 @@ template <> struct TweenLanes<Vector2>
     }
     static Vector2 Load(const float* l) { return {l[0], l[1]}; }
 };
+/// A Vector3: x, y, z.
 template <> struct TweenLanes<Vector3>
 {
     static constexpr int k_Count = 3;
@@ -43,6 +48,7 @@ template <> struct TweenLanes<Vector3>
     }
     static Vector3 Load(const float* l) { return {l[0], l[1], l[2]}; }
 };
+/// A Color: r, g, b, a.
 template <> struct TweenLanes<Color>
 {
     static constexpr int k_Count = 4;
@@ -69,15 +75,21 @@ public:
     {
         return Make<float>(nullptr, std::forward<G>(getter), std::forward<S>(setter), end, duration);
     }
-    template <class G, class S> static TweenHandle To(G&& getter, S&& setter, const Vector2& end, float duration)
+    /// A Vector2 through getter/setter.
+    template <class G, class S>
+    static TweenHandle To(G&& getter, S&& setter, const Vector2& end, float duration)
     {
         return Make<Vector2>(nullptr, std::forward<G>(getter), std::forward<S>(setter), end, duration);
     }
-    template <class G, class S> static TweenHandle To(G&& getter, S&& setter, const Vector3& end, float duration)
+    /// A Vector3 through getter/setter.
+    template <class G, class S>
+    static TweenHandle To(G&& getter, S&& setter, const Vector3& end, float duration)
     {
         return Make<Vector3>(nullptr, std::forward<G>(getter), std::forward<S>(setter), end, duration);
     }
-    template <class G, class S> static TweenHandle To(G&& getter, S&& setter, const Color& end, float duration)
+    /// A Color through getter/setter.
+    template <class G, class S>
+    static TweenHandle To(G&& getter, S&& setter, const Color& end, float duration)
     {
         return Make<Color>(nullptr, std::forward<G>(getter), std::forward<S>(setter), end, duration);
     }
@@ -87,16 +99,19 @@ public:
     {
         return Make<float>(target, std::forward<G>(getter), std::forward<S>(setter), end, duration);
     }
+    /// A Vector2 owned by `target`.
     template <class G, class S>
     static TweenHandle To(Object* target, G&& getter, S&& setter, const Vector2& end, float duration)
     {
         return Make<Vector2>(target, std::forward<G>(getter), std::forward<S>(setter), end, duration);
     }
+    /// A Vector3 owned by `target`.
     template <class G, class S>
     static TweenHandle To(Object* target, G&& getter, S&& setter, const Vector3& end, float duration)
     {
         return Make<Vector3>(target, std::forward<G>(getter), std::forward<S>(setter), end, duration);
     }
+    /// A Color owned by `target`.
     template <class G, class S>
     static TweenHandle To(Object* target, G&& getter, S&& setter, const Color& end, float duration)
     {
@@ -114,7 +129,8 @@ public:
     /// World rotation of `t`.
     static TweenHandle Rotate(Transform& t, const Quaternion& end, float duration);
     /// Turns `t` (all axes) until its forward faces `towards`, fixed when the tween starts.
-    static TweenHandle LookAt(Transform& t, const Vector3& towards, float duration, const Vector3& up = Vector3::Up());
+    static TweenHandle LookAt(Transform& t, const Vector3& towards, float duration,
+                              const Vector3& up = Vector3::Up());
     /// Shakes the local position by up to `strength`, `vibrato` times, decaying back exactly to the start.
     static TweenHandle PunchPosition(Transform& t, const Vector3& strength, float duration, int vibrato = 10,
                                      float elasticity = 1);
@@ -122,7 +138,8 @@ public:
     static TweenHandle PunchScale(Transform& t, const Vector3& strength, float duration, int vibrato = 10,
                                   float elasticity = 1);
     /// Moves the world position along a Catmull-Rom curve from where `t` is when the tween starts
-    /// through every point of `points` (up to 15), at constant speed; `resolution` = samples per segment.
+    /// through every point of `points` (up to 15; a first point equal to the start is skipped), at
+    /// constant speed; `resolution` = samples per segment.
     static TweenHandle PathPosition(Transform& t, std::span<const Vector3> points, float duration,
                                     int resolution = 10);
 
@@ -142,7 +159,8 @@ public:
         s.end[0] = endAlpha;
         s.duration = duration;
         s.read = [g = getter](Object*, float* l) mutable { l[0] = static_cast<Color>(g()).a; };
-        s.write = [g = std::forward<G>(getter), st = std::forward<S>(setter)](Object*, const float* l) mutable {
+        s.write = [g = std::forward<G>(getter), st = std::forward<S>(setter)](Object*, const float* l) mutable
+        {
             Color c = g();
             c.a = l[0];
             st(c);
@@ -157,7 +175,8 @@ public:
     }
     /// A UI rectangle's anchored position through getter/setter, owned by `target`.
     template <class G, class S>
-    static TweenHandle AnchoredPosition(Object* target, G&& getter, S&& setter, const Vector2& end, float duration)
+    static TweenHandle AnchoredPosition(Object* target, G&& getter, S&& setter, const Vector2& end,
+                                        float duration)
     {
         return Make<Vector2>(target, std::forward<G>(getter), std::forward<S>(setter), end, duration);
     }
@@ -168,6 +187,7 @@ public:
     static int Restart(const Object* target, bool includeDelay = true);
     /// True when some tween of `target` exists.
     static bool IsTweening(const Object* target);
+    /// Kills every tween of the current runtime.
     static void KillAll(bool complete = false);
     /// Tweens alive in the current runtime.
     static int ActiveCount();
@@ -181,12 +201,10 @@ private:
         s.lanes = detail::TweenLanes<V>::k_Count;
         detail::TweenLanes<V>::Store(end, s.end);
         s.duration = duration;
-        s.read = [g = std::forward<G>(getter)](Object*, float* l) mutable {
-            detail::TweenLanes<V>::Store(static_cast<V>(g()), l);
-        };
-        s.write = [st = std::forward<S>(setter)](Object*, const float* l) mutable {
-            st(detail::TweenLanes<V>::Load(l));
-        };
+        s.read = [g = std::forward<G>(getter)](Object*, float* l) mutable
+        { detail::TweenLanes<V>::Store(static_cast<V>(g()), l); };
+        s.write = [st = std::forward<S>(setter)](Object*, const float* l) mutable
+        { st(detail::TweenLanes<V>::Load(l)); };
         return TweenManager::Current().Create(std::move(s));
     }
 };

@@ -3,11 +3,16 @@
 #include "engine/core/Runtime.h"
 #include "engine/tween/TweenManager.h"
 
-namespace engine {
-namespace {
+namespace engine
+{
+namespace
+{
 
 // A handle may outlive its runtime (or be used between runtimes): then it names nothing.
-TweenManager* Manager() { return Runtime::HasCurrent() ? Runtime::Current().FindModule<TweenManager>() : nullptr; }
+TweenManager* Manager()
+{
+    return Runtime::HasCurrent() ? Runtime::Current().FindModule<TweenManager>() : nullptr;
+}
 
 } // namespace
 

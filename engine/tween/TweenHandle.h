@@ -4,7 +4,8 @@
 #include "engine/tween/Ease.h"
 #include "engine/tween/InlineFunction.h"
 
-namespace engine {
+namespace engine
+{
 
 /// What a looping tween does at the end of each loop.
 enum class LoopType
@@ -22,7 +23,9 @@ using TweenCallback = InlineFunction<void(), 48>;
 class TweenHandle
 {
 public:
+    /// An empty handle: names no tween.
     TweenHandle() = default;
+    /// The handle of slot `index` in its given generation (made by TweenManager).
     TweenHandle(std::uint32_t index, std::uint32_t generation) : m_index(index), m_generation(generation) {}
 
     /// True while the tween exists (waiting for its delay or running).
@@ -51,8 +54,10 @@ public:
     /// Rewinds to the start value and plays again (waiting for the delay again when `includeDelay`).
     void Restart(bool includeDelay = true) const;
 
+    /// Slot index and generation (0 = empty handle).
     std::uint32_t Index() const { return m_index; }
     std::uint32_t Generation() const { return m_generation; }
+    /// Same slot and generation.
     friend bool operator==(const TweenHandle&, const TweenHandle&) = default;
 
 private:

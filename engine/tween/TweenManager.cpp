@@ -9,8 +9,10 @@
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 
-namespace engine {
-namespace {
+namespace engine
+{
+namespace
+{
 
 // Process-wide, so a handle kept from an earlier runtime never matches a slot of a later one.
 std::uint32_t NextGeneration()
@@ -20,7 +22,10 @@ std::uint32_t NextGeneration()
     return next;
 }
 
-Quaternion ToQuaternion(const float* l) { return {l[0], l[1], l[2], l[3]}; }
+Quaternion ToQuaternion(const float* l)
+{
+    return {l[0], l[1], l[2], l[3]};
+}
 void FromQuaternion(const Quaternion& q, float* l)
 {
     l[0] = q.x;
@@ -36,14 +41,23 @@ float PunchWave(float t, int vibrato, float elasticity)
     return s * (1.0f - t);
 }
 
-bool TakesFrom(TweenKind kind) { return kind == TweenKind::Value || kind == TweenKind::Rotation; }
+bool TakesFrom(TweenKind kind)
+{
+    return kind == TweenKind::Value || kind == TweenKind::Rotation;
+}
 
 } // namespace
 
-TweenManager::TweenManager() { AddBlock(); }
+TweenManager::TweenManager()
+{
+    AddBlock();
+}
 TweenManager::~TweenManager() = default;
 
-TweenManager& TweenManager::Current() { return Runtime::Current().Module<TweenManager>(); }
+TweenManager& TweenManager::Current()
+{
+    return Runtime::Current().Module<TweenManager>();
+}
 
 void TweenManager::AddBlock()
 {
@@ -53,7 +67,8 @@ void TweenManager::AddBlock()
     m_free.reserve(capacity);
     m_pendingFree.reserve(capacity);
     m_active.reserve(capacity * 2);
-    for (std::uint32_t i = k_BlockSize; i > 0; --i) m_free.push_back(base + i - 1);
+    for (std::uint32_t i = k_BlockSize; i > 0; --i)
+        m_free.push_back(base + i - 1);
 }
 
 TweenManager::Slot* TweenManager::Find(TweenHandle h) const
@@ -156,7 +171,8 @@ void TweenManager::Begin(Slot& s)
         auto* t = static_cast<Transform*>(target);
         const Vector3 towards{s.end[0], s.end[1], s.end[2]};
         const Vector3 dir = t ? towards - t->Position() : Vector3::Forward();
-        FromQuaternion(dir.SqrMagnitude() > 0 ? Quaternion::LookRotation(dir, s.up) : ToQuaternion(s.start), s.end);
+        FromQuaternion(dir.SqrMagnitude() > 0 ? Quaternion::LookRotation(dir, s.up) : ToQuaternion(s.start),
+                       s.end);
         break;
     }
     case TweenKind::Path:
@@ -165,9 +181,10 @@ void TweenManager::Begin(Slot& s)
         TweenPath& path = m_paths[static_cast<std::size_t>(s.path)];
         Vector3 points[TweenPath::k_MaxPoints];
         points[0] = {s.start[0], s.start[1], s.start[2]};
-        const int given = path.PointCount();
-        for (int i = 0; i < given; ++i) points[i + 1] = path.Point(i);
-        path.Build(points, given + 1, s.resolution);
+        int count = 1;
+        for (int i = 0; i < path.PointCount(); ++i)
+            if (i > 0 || path.Point(i) != points[0]) points[count++] = path.Point(i); // start given twice
+        path.Build(points, count, s.resolution);
         break;
     }
     }
@@ -193,7 +210,8 @@ void TweenManager::Apply(Slot& s, float local)
     case TweenKind::Punch:
     {
         const float w = local >= 1 ? 0.0f : PunchWave(e, s.vibrato, s.elasticity);
-        for (int i = 0; i < s.lanes; ++i) v[i] = w == 0 ? s.start[i] : s.start[i] + s.end[i] * w;
+        for (int i = 0; i < s.lanes; ++i)
+            v[i] = w == 0 ? s.start[i] : s.start[i] + s.end[i] * w;
         break;
     }
     case TweenKind::Path:
@@ -327,7 +345,10 @@ void TweenManager::RestartSlot(Slot& s, bool includeDelay)
     }
 }
 
-bool TweenManager::IsActive(TweenHandle h) const { return Find(h) != nullptr; }
+bool TweenManager::IsActive(TweenHandle h) const
+{
+    return Find(h) != nullptr;
+}
 
 void TweenManager::SetEase(TweenHandle h, Ease ease)
 {

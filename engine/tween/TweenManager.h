@@ -11,7 +11,8 @@
 #include "engine/tween/TweenHandle.h"
 #include "engine/tween/TweenPath.h"
 
-namespace engine {
+namespace engine
+{
 
 /// Reads a tweened value into up to four float lanes; gets the tween's target (null without one).
 using TweenReader = InlineFunction<void(Object* target, float* lanes), 48>;
@@ -31,17 +32,29 @@ enum class TweenKind : std::uint8_t
 /// Everything needed to make one tween (Tween's helpers fill it).
 struct TweenSetup
 {
-    Object* target = nullptr; ///< lifetime owner: the tween dies silently once it is destroyed
+    /// Lifetime owner: the tween dies silently once it is destroyed (may be null).
+    Object* target = nullptr;
+    /// What kind of tween.
     TweenKind kind = TweenKind::Value;
+    /// Number of float lanes (1 to 4) the value uses.
     int lanes = 1;
+    /// End value (punch: strength; look-at: the point to face).
     float end[4] = {};
+    /// Seconds from start to end.
     float duration = 0;
+    /// Reads the current value.
     TweenReader read;
+    /// Writes a value.
     TweenWriter write;
-    int vibrato = 10;         ///< punch: full oscillations over the duration
-    float elasticity = 1;     ///< punch: 0 = never swings past the start, 1 = swings fully both ways
-    Vector3 up = Vector3::Up(); ///< look-at: up direction
-    std::span<const Vector3> pathPoints; ///< path: points after the start (copied)
+    /// Punch: full oscillations over the duration.
+    int vibrato = 10;
+    /// Punch: 0 = never swings past the start, 1 = swings fully both ways.
+    float elasticity = 1;
+    /// Look-at: up direction.
+    Vector3 up = Vector3::Up();
+    /// Path: points after the start (copied).
+    std::span<const Vector3> pathPoints;
+    /// Path: arc-length samples per segment.
     int pathResolution = 10;
 };
 
@@ -51,6 +64,7 @@ struct TweenSetup
 class TweenManager final : public RuntimeModule
 {
 public:
+    /// Makes the first block of slots.
     TweenManager();
     ~TweenManager() override;
 
@@ -61,19 +75,31 @@ public:
     TweenHandle Create(TweenSetup&& setup);
     /// Advances every tween by `dt` scaled (and `unscaledDt` unscaled) seconds.
     void Update(float dt, float unscaledDt);
+    /// Runs Update at FrameStage::LateUpdate.
     void OnStage(FrameStage stage, float dt) override;
 
     /// True while the handle's tween exists.
     bool IsActive(TweenHandle h) const;
+    // What TweenHandle's calls do; a handle naming no live tween is ignored.
+    /// See TweenHandle::SetEase.
     void SetEase(TweenHandle h, Ease ease);
+    /// See TweenHandle::SetDelay.
     void SetDelay(TweenHandle h, float seconds);
+    /// See TweenHandle::From (value and rotation tweens only; ignored once started).
     void SetFrom(TweenHandle h);
+    /// See TweenHandle::SetLoops.
     void SetLoops(TweenHandle h, int loops, LoopType type);
+    /// See TweenHandle::SetIgnoreTimeScale.
     void SetIgnoreTimeScale(TweenHandle h, bool ignore);
+    /// See TweenHandle::SetPaused.
     void SetPaused(TweenHandle h, bool paused);
+    /// See TweenHandle::OnUpdate.
     void SetOnUpdate(TweenHandle h, TweenCallback fn);
+    /// See TweenHandle::OnComplete.
     void SetOnComplete(TweenHandle h, TweenCallback fn);
+    /// See TweenHandle::Kill.
     void Kill(TweenHandle h, bool complete);
+    /// See TweenHandle::Restart.
     void Restart(TweenHandle h, bool includeDelay);
 
     /// Kills every tween of `target` (exact target match); returns how many.
@@ -82,6 +108,7 @@ public:
     int RestartTarget(const Object* target, bool includeDelay = true);
     /// True when some tween of `target` exists.
     bool IsTweening(const Object* target) const;
+    /// Kills every tween.
     void KillAll(bool complete = false);
     /// Tweens alive now.
     int ActiveCount() const { return m_liveCount; }

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
-namespace engine {
-namespace {
+namespace engine
+{
+namespace
+{
 
 Vector3 CatmullRom(const Vector3& p0, const Vector3& p1, const Vector3& p2, const Vector3& p3, float t)
 {
@@ -19,7 +21,8 @@ Vector3 CatmullRom(const Vector3& p0, const Vector3& p1, const Vector3& p2, cons
 void TweenPath::Build(const Vector3* points, int count, int resolution)
 {
     m_count = std::clamp(count, 0, k_MaxPoints);
-    for (int i = 0; i < m_count; ++i) m_points[i] = points[i];
+    for (int i = 0; i < m_count; ++i)
+        m_points[i] = points[i];
     const int segments = std::max(m_count - 1, 0);
     m_sampleCount = 0;
     if (segments == 0) return;

@@ -3,14 +3,17 @@
 
 #include "engine/math/Vector3.h"
 
-namespace engine {
+namespace engine
+{
 
 /// A Catmull-Rom curve through up to k_MaxPoints points, walked at constant speed: an arc-length
 /// table with `resolution` samples per segment maps progress to the curve. Fixed size, no heap.
 class TweenPath
 {
 public:
+    /// Most points a path keeps (its start included).
     static constexpr int k_MaxPoints = 16;
+    /// Most arc-length samples over the whole path.
     static constexpr int k_MaxSamples = 256;
 
     /// Builds the curve through `points` (at least one; extra points beyond k_MaxPoints are dropped).
@@ -21,6 +24,7 @@ public:
     Vector3 EvaluateParameter(float s) const;
     /// Approximate length of the curve.
     float Length() const { return m_sampleCount > 0 ? m_lengths[m_sampleCount - 1] : 0.0f; }
+    /// Points the curve passes through, and each of them.
     int PointCount() const { return m_count; }
     const Vector3& Point(int i) const { return m_points[i]; }
 

@@ -5,7 +5,8 @@
 
 #include "engine/tween/Ease.h"
 
-namespace {
+namespace
+{
 
 using engine::Ease;
 using engine::EaseValue;
@@ -44,22 +45,26 @@ const EaseCase k_Cases[] = {
     {"OutExpo", Ease::OutExpo, [](double x) { return x == 1 ? 1 : 1 - std::pow(2, -10 * x); }},
     {"OutCirc", Ease::OutCirc, [](double x) { return std::sqrt(1 - std::pow(x - 1, 2)); }},
     {"OutBack", Ease::OutBack,
-     [](double x) {
+     [](double x)
+     {
          const double c1 = 1.70158, c3 = c1 + 1;
          return 1 + c3 * std::pow(x - 1, 3) + c1 * std::pow(x - 1, 2);
      }},
     {"InBack", Ease::InBack,
-     [](double x) {
+     [](double x)
+     {
          const double c1 = 1.70158, c3 = c1 + 1;
          return c3 * x * x * x - c1 * x * x;
      }},
     {"OutElastic", Ease::OutElastic,
-     [](double x) {
+     [](double x)
+     {
          if (x == 0 || x == 1) return x;
          return std::pow(2, -10 * x) * std::sin((x * 10 - 0.75) * (2 * k_Pi / 3)) + 1;
      }},
     {"InOutElastic", Ease::InOutElastic,
-     [](double x) {
+     [](double x)
+     {
          const double c5 = (2 * k_Pi) / 4.5;
          if (x == 0 || x == 1) return x;
          return x < 0.5 ? -(std::pow(2, 20 * x - 10) * std::sin((20 * x - 11.125) * c5)) / 2
@@ -68,7 +73,8 @@ const EaseCase k_Cases[] = {
     {"OutBounce", Ease::OutBounce, OutBounceRef},
     {"InBounce", Ease::InBounce, [](double x) { return 1 - OutBounceRef(1 - x); }},
     {"InOutBounce", Ease::InOutBounce,
-     [](double x) { return x < 0.5 ? (1 - OutBounceRef(1 - 2 * x)) / 2 : (1 + OutBounceRef(2 * x - 1)) / 2; }},
+     [](double x)
+     { return x < 0.5 ? (1 - OutBounceRef(1 - 2 * x)) / 2 : (1 + OutBounceRef(2 * x - 1)) / 2; }},
 };
 
 class EaseCurveTest : public ::testing::TestWithParam<EaseCase>
@@ -79,7 +85,8 @@ TEST_P(EaseCurveTest, MatchesReferenceCurve)
 {
     const EaseCase& c = GetParam();
     for (double t : {0.0, 0.1, 0.25, 0.4, 0.5, 0.6, 0.75, 0.9, 1.0})
-        EXPECT_NEAR(EaseValue(c.ease, static_cast<float>(t)), c.reference(t), 2e-5) << c.name << " at t=" << t;
+        EXPECT_NEAR(EaseValue(c.ease, static_cast<float>(t)), c.reference(t), 2e-5)
+            << c.name << " at t=" << t;
 }
 
 INSTANTIATE_TEST_SUITE_P(Curves, EaseCurveTest, ::testing::ValuesIn(k_Cases),

@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Quaternion.h"
+
+using namespace engine;
+
+namespace {
+
+void ExpectNear(const Vector3& a, const Vector3& b, float eps = 1e-4f)
+{
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+struct ViewCase
+{
+    Vector3 eye;
+    Vector3 euler;
+    Vector3 localPoint; // in the camera's own axes: +X right, +Y up, +Z ahead
+};
+
+class ViewMatrixTest : public ::testing::TestWithParam<ViewCase>
+{
+};
+
+// Ahead of the camera is -Z in view space, its right stays +X and its up +Y (no mirroring).
+TEST_P(ViewMatrixTest, MapsTheCameraAxesToViewSpace)
+{
+    const ViewCase c = GetParam();
+    const Quaternion rot = Quaternion::Euler(c.euler);
+    const Vector3 world = c.eye + rot * c.localPoint;
+    const Vector3 view = Matrix4x4::View(c.eye, rot).MultiplyPoint3x4(world);
+    ExpectNear(view, {c.localPoint.x, c.localPoint.y, -c.localPoint.z});
+}
+
+INSTANTIATE_TEST_SUITE_P(Poses, ViewMatrixTest,
+                         ::testing::Values(ViewCase{{0, 0, 0}, {0, 0, 0}, {1, 2, 3}},
+                                           ViewCase{{5, 10, -4}, {40, 0, 0}, {-2, 1, 8}},
+                                           ViewCase{{-3, 2, 7}, {10, 120, 5}, {0.5f, -1, 4}}));
+
+TEST(QuaternionTest, EulerRoundTripAndLookRotation)
+{
+    const Vector3 e{30, 60, 10};
+    ExpectNear(Quaternion::Euler(e).EulerAngles(), e, 1e-2f);
+    const Vector3 dir = Vector3{1, -1, 2}.Normalized();
+    ExpectNear(Quaternion::LookRotation(dir) * Vector3::Forward(), dir);
+    const Matrix4x4 m = Matrix4x4::TRS({1, 2, 3}, Quaternion::Euler(0, 90, 0), {2, 2, 2});
+    ExpectNear(m.Inverse().MultiplyPoint3x4(m.MultiplyPoint3x4({4, 5, 6})), {4, 5, 6});
+}
+
+} // namespace
