@@ -8,7 +8,8 @@
 #include "engine/core/Asset.h"
 #include "engine/core/ObjectTemplate.h"
 
-namespace engine {
+namespace engine
+{
 
 class Registry;
 
@@ -20,7 +21,9 @@ class AssetDatabase
 public:
     /// A database reading types from `registry` (which must outlive it).
     explicit AssetDatabase(Registry& registry);
+    /// Frees every asset (references to them then read none).
     ~AssetDatabase();
+    /// Not copyable: it owns the assets.
     AssetDatabase(const AssetDatabase&) = delete;
     AssetDatabase& operator=(const AssetDatabase&) = delete;
 
@@ -29,7 +32,9 @@ public:
 
     /// The content folder paths are relative to; changing it unloads everything loaded so far.
     void SetContentRoot(std::string dir);
+    /// The content folder.
     const std::string& ContentRoot() const { return m_root; }
+    /// Where asset types are looked up.
     Registry& GetRegistry() const { return *m_registry; }
     /// The file a content path names, as messages show it ("<root>/assets/x.json").
     std::string FullPath(std::string_view contentPath) const;

@@ -7,12 +7,14 @@
 #include <utility>
 #include <vector>
 
-namespace engine {
+namespace engine
+{
 
 /// A registered enum: names and values, so data can store values by name.
 class EnumInfo
 {
 public:
+    /// The enum `name` for C++ type `type` with its named values.
     EnumInfo(std::string name, std::type_index type, std::vector<std::pair<std::string, std::int64_t>> values)
         : m_name(std::move(name)), m_type(type), m_values(std::move(values))
     {
@@ -20,6 +22,7 @@ public:
 
     /// Name of the enum in messages.
     const std::string& Name() const { return m_name; }
+    /// The C++ enum type.
     std::type_index Type() const { return m_type; }
     /// Names and values in registration order.
     const std::vector<std::pair<std::string, std::int64_t>>& Values() const { return m_values; }

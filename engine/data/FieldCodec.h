@@ -1,8 +1,6 @@
 #pragma once
 #include <array>
 #include <cstdint>
-#include <deque>
-#include <limits>
 #include <string>
 #include <type_traits>
 #include <typeindex>
@@ -17,7 +15,8 @@
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 
-namespace engine {
+namespace engine
+{
 
 class DataNode;
 class LoadContext;
@@ -28,6 +27,7 @@ class TypeInfo;
 class FieldCodec
 {
 public:
+    /// Codecs are shared singletons (see CodecFor).
     virtual ~FieldCodec() = default;
     /// Readable name of the value type, for messages.
     virtual std::string TypeName(const Registry& registry) const = 0;
@@ -38,11 +38,17 @@ public:
 };
 
 /// The non-template readers every codec calls (implemented by the data layer).
-namespace data_detail {
+namespace data_detail
+{
 
+/// true or false.
 bool ReadBool(const DataNode& node, bool* out, LoadContext& ctx);
-bool ReadInteger(const DataNode& node, std::int64_t min, std::int64_t max, std::int64_t* out, LoadContext& ctx);
+/// An integer in [min, max] (a float with an integral value counts).
+bool ReadInteger(const DataNode& node, std::int64_t min, std::int64_t max, std::int64_t* out,
+                 LoadContext& ctx);
+/// Any number.
 bool ReadNumber(const DataNode& node, double* out, LoadContext& ctx);
+/// A string.
 bool ReadString(const DataNode& node, std::string* out, LoadContext& ctx);
 /// A list of exactly `count` numbers (vectors).
 bool ReadFloats(const DataNode& node, std::size_t count, float* out, LoadContext& ctx);
@@ -54,7 +60,9 @@ bool ReadColor(const DataNode& node, Color* out, LoadContext& ctx);
 bool ReadEnum(const DataNode& node, std::type_index type, std::int64_t* out, LoadContext& ctx);
 /// A registered struct given as an object of fields; fields not given keep their values.
 bool ReadStruct(const DataNode& node, std::type_index type, void* out, LoadContext& ctx);
+/// Name of a registered enum type for messages.
 std::string EnumName(const Registry& registry, std::type_index type);
+/// Name of a registered struct type for messages.
 std::string StructName(const Registry& registry, std::type_index type);
 /// Readable name of any C++ type (registered name when there is one).
 std::string TypeNameOf(const Registry& registry, std::type_index type);
@@ -62,11 +70,12 @@ std::string TypeNameOf(const Registry& registry, std::type_index type);
 /// How a list reader reaches the elements of a container.
 struct ListAccess
 {
-    void* list;              ///< the container, null when only checking
-    std::size_t fixedSize;   ///< exact element count, 0 for any
-    void (*resize)(void* list, std::size_t n);
-    void* (*element)(void* list, std::size_t i);
+    void* list;                                  ///< the container, null when only checking
+    std::size_t fixedSize;                       ///< exact element count, 0 for any
+    void (*resize)(void* list, std::size_t n);   ///< sets the element count
+    void* (*element)(void* list, std::size_t i); ///< address of element i
 };
+/// A list whose elements `element` reads.
 bool ReadList(const DataNode& node, const ListAccess& access, const FieldCodec& element, LoadContext& ctx);
 
 /// What a reference field may point at.
@@ -77,16 +86,18 @@ enum class RefKind
     Asset,
     Template
 };
+/// The type a reference field wants, with type tests for live targets and registered types.
 struct RefTarget
 {
-    RefKind kind;
-    std::type_index type;
-    bool (*accepts)(Object* target);            ///< is the live target of the wanted type
-    bool (*acceptsType)(const TypeInfo& type);  ///< are values of a registered type of the wanted type
+    RefKind kind;                              ///< how the data names the target
+    std::type_index type;                      ///< the wanted C++ type
+    bool (*accepts)(Object* target);           ///< is the live target of the wanted type
+    bool (*acceptsType)(const TypeInfo& type); ///< are values of a registered type of the wanted type
 };
 /// `{"ref": id}`, `{"asset": path}`, `{"template": path}` or null; `*out` is the target or null.
 bool ReadRef(const DataNode& node, const RefTarget& target, Object** out, LoadContext& ctx);
 
+/// Type tests the codecs dispatch on.
 template <class V> struct IsVector : std::false_type
 {
 };
@@ -107,154 +118,11 @@ template <class U> struct IsRef<Ref<U>> : std::true_type
     using Target = U;
 };
 
+/// The reference target description for Ref<U> (defined in ValueCodec.h).
 template <class U> const RefTarget& RefTargetFor();
 /// True when values of the registered type `t` are also U (defined in TypeInfo.h).
 template <class U> bool TypeInfoIs(const TypeInfo& t);
 
 } // namespace data_detail
-
-/// The codec of values of type V (one shared instance per type).
-template <class V> const FieldCodec& CodecFor();
-
-/// Codec for one supported value type; unsupported types fail to compile here.
-template <class V> class ValueCodec final : public FieldCodec
-{
-public:
-    std::string TypeName(const Registry& registry) const override
-    {
-        using namespace data_detail;
-        if constexpr (std::is_same_v<V, bool>) return "bool";
-        else if constexpr (std::is_enum_v<V>) return EnumName(registry, typeid(V));
-        else if constexpr (std::is_integral_v<V>) return "integer";
-        else if constexpr (std::is_floating_point_v<V>) return "number";
-        else if constexpr (std::is_same_v<V, std::string>) return "string";
-        else if constexpr (std::is_same_v<V, Vector2>) return "Vector2";
-        else if constexpr (std::is_same_v<V, Vector3>) return "Vector3";
-        else if constexpr (std::is_same_v<V, Quaternion>) return "rotation";
-        else if constexpr (std::is_same_v<V, Color>) return "Color";
-        else if constexpr (IsRef<V>::value)
-            return "reference to " + TypeNameOf(registry, typeid(typename IsRef<V>::Target));
-        else if constexpr (IsVector<V>::value)
-            return "list of " + CodecFor<typename V::value_type>().TypeName(registry);
-        else if constexpr (IsStdArray<V>::value)
-            return "list of " + std::to_string(std::tuple_size_v<V>) + " " +
-                   CodecFor<typename V::value_type>().TypeName(registry);
-        else return StructName(registry, typeid(V));
-    }
-
-    bool Read(const DataNode& node, void* out, LoadContext& ctx) const override
-    {
-        using namespace data_detail;
-        V* value = static_cast<V*>(out);
-        if constexpr (std::is_same_v<V, bool>) return ReadBool(node, value, ctx);
-        else if constexpr (std::is_enum_v<V>) return ReadScalar<std::int64_t>(value, [&](std::int64_t* t) {
-            return ReadEnum(node, typeid(V), t, ctx);
-        });
-        else if constexpr (std::is_integral_v<V>) return ReadScalar<std::int64_t>(value, [&](std::int64_t* t) {
-            constexpr auto hi = static_cast<std::uint64_t>(std::numeric_limits<V>::max());
-            constexpr auto maxI64 = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
-            return ReadInteger(node, static_cast<std::int64_t>(std::numeric_limits<V>::min()),
-                               static_cast<std::int64_t>(hi < maxI64 ? hi : maxI64), t, ctx);
-        });
-        else if constexpr (std::is_floating_point_v<V>)
-            return ReadScalar<double>(value, [&](double* t) { return ReadNumber(node, t, ctx); });
-        else if constexpr (std::is_same_v<V, std::string>) return ReadString(node, value, ctx);
-        else if constexpr (std::is_same_v<V, Vector2>) return ReadScalar<std::array<float, 2>>(value, [&](auto* t) {
-            return ReadFloats(node, 2, t ? t->data() : nullptr, ctx);
-        });
-        else if constexpr (std::is_same_v<V, Vector3>) return ReadScalar<std::array<float, 3>>(value, [&](auto* t) {
-            return ReadFloats(node, 3, t ? t->data() : nullptr, ctx);
-        });
-        else if constexpr (std::is_same_v<V, Quaternion>) return ReadRotation(node, value, ctx);
-        else if constexpr (std::is_same_v<V, Color>) return ReadColor(node, value, ctx);
-        else if constexpr (IsRef<V>::value)
-        {
-            using U = typename IsRef<V>::Target;
-            Object* target = nullptr;
-            if (!ReadRef(node, RefTargetFor<U>(), value ? &target : nullptr, ctx)) return false;
-            if (value) *value = Ref<U>(dynamic_cast<U*>(target));
-            return true;
-        }
-        else if constexpr (std::is_same_v<V, std::vector<bool>>)
-        {
-            // vector<bool> has no addressable elements: read through a deque.
-            std::deque<bool> tmp;
-            if (!ReadList(node, ListOf(value ? &tmp : nullptr), CodecFor<bool>(), ctx)) return false;
-            if (value) value->assign(tmp.begin(), tmp.end());
-            return true;
-        }
-        else if constexpr (IsVector<V>::value || IsStdArray<V>::value)
-            return ReadList(node, ListOf(value), CodecFor<typename V::value_type>(), ctx);
-        else
-        {
-            static_assert(std::is_class_v<V> && std::is_copy_assignable_v<V> && std::is_default_constructible_v<V>,
-                          "unsupported field type: register it with Registry::Struct or use a supported type");
-            return ReadStruct(node, typeid(V), value, ctx);
-        }
-    }
-
-    void RequiredTypes(std::vector<std::type_index>& out) const override
-    {
-        using namespace data_detail;
-        if constexpr (IsVector<V>::value || IsStdArray<V>::value)
-            CodecFor<typename V::value_type>().RequiredTypes(out);
-        else if constexpr (std::is_enum_v<V>) out.emplace_back(typeid(V));
-        else if constexpr (std::is_class_v<V> && !IsRef<V>::value && !std::is_same_v<V, std::string> &&
-                           !std::is_same_v<V, Vector2> && !std::is_same_v<V, Vector3> &&
-                           !std::is_same_v<V, Quaternion> && !std::is_same_v<V, Color>)
-            out.emplace_back(typeid(V));
-    }
-
-private:
-    // Reads into a temporary of type Tmp (or checks only) and converts into `value`.
-    template <class Tmp, class F> static bool ReadScalar(V* value, F&& read)
-    {
-        if (!value) return read(static_cast<Tmp*>(nullptr));
-        Tmp tmp{};
-        if (!read(&tmp)) return false;
-        if constexpr (std::is_same_v<Tmp, std::array<float, 2>>) *value = V(tmp[0], tmp[1]);
-        else if constexpr (std::is_same_v<Tmp, std::array<float, 3>>) *value = V(tmp[0], tmp[1], tmp[2]);
-        else *value = static_cast<V>(tmp);
-        return true;
-    }
-    template <class C> static data_detail::ListAccess ListOf(C* list)
-    {
-        data_detail::ListAccess a{list, 0, nullptr, nullptr};
-        if constexpr (data_detail::IsStdArray<C>::value)
-        {
-            a.fixedSize = std::tuple_size_v<C>;
-            a.resize = [](void*, std::size_t) {};
-        }
-        else a.resize = [](void* l, std::size_t n) { static_cast<C*>(l)->resize(n); };
-        a.element = [](void* l, std::size_t i) -> void* { return &(*static_cast<C*>(l))[i]; };
-        return a;
-    }
-};
-
-template <class V> const FieldCodec& CodecFor()
-{
-    static const ValueCodec<V> codec;
-    return codec;
-}
-
-template <class U> const data_detail::RefTarget& data_detail::RefTargetFor()
-{
-    static const RefTarget target = [] {
-        auto accepts = [](Object* o) { return dynamic_cast<U*>(o) != nullptr; };
-        if constexpr (std::is_same_v<U, SceneObject>) return RefTarget{RefKind::Object, typeid(U), accepts, nullptr};
-        else if constexpr (std::is_base_of_v<Component, U>)
-            return RefTarget{RefKind::Component, typeid(U), accepts,
-                             [](const TypeInfo& t) { return TypeInfoIs<U>(t); }};
-        else if constexpr (std::is_base_of_v<ObjectTemplate, U>)
-            return RefTarget{RefKind::Template, typeid(U), accepts, nullptr};
-        else
-        {
-            static_assert(std::is_base_of_v<Asset, U>,
-                          "Ref fields may point at SceneObject, components, assets or templates");
-            return RefTarget{RefKind::Asset, typeid(U), accepts, nullptr};
-        }
-    }();
-    return target;
-}
 
 } // namespace engine

@@ -3,14 +3,17 @@
 
 #include "engine/data/FieldCodec.h"
 
-namespace engine {
+namespace engine
+{
 
 /// One named field of a registered type: how to reach it inside an instance and how to read it.
 class FieldInfo
 {
 public:
+    /// A field called `name` whose values `codec` reads.
     FieldInfo(std::string name, const FieldCodec& codec) : m_name(std::move(name)), m_codec(&codec) {}
     virtual ~FieldInfo() = default;
+    /// Fields are owned by their TypeInfo and never copied.
     FieldInfo(const FieldInfo&) = delete;
     FieldInfo& operator=(const FieldInfo&) = delete;
 
@@ -24,33 +27,6 @@ public:
 private:
     std::string m_name;
     const FieldCodec* m_codec;
-};
-
-/// A data member `V C::*` of registered type T (C is T or one of its bases).
-template <class T, class C, class V> class MemberField final : public FieldInfo
-{
-public:
-    MemberField(std::string name, V C::*member) : FieldInfo(std::move(name), CodecFor<V>()), m_member(member) {}
-    void* Address(void* self) const override { return &(static_cast<C*>(static_cast<T*>(self))->*m_member); }
-
-private:
-    V C::*m_member;
-};
-
-/// A field of a registered base type B repeated for a derived registered type.
-class RebasedField final : public FieldInfo
-{
-public:
-    /// `toBase` turns a pointer to the derived type into a pointer to the base type.
-    RebasedField(const FieldInfo& inner, void* (*toBase)(void*))
-        : FieldInfo(inner.Name(), inner.Codec()), m_inner(&inner), m_toBase(toBase)
-    {
-    }
-    void* Address(void* self) const override { return m_inner->Address(m_toBase(self)); }
-
-private:
-    const FieldInfo* m_inner;
-    void* (*m_toBase)(void*);
 };
 
 } // namespace engine

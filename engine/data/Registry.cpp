@@ -3,7 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 
-namespace engine {
+namespace engine
+{
 
 const FieldInfo* TypeInfo::FindField(std::string_view name) const
 {
@@ -17,11 +18,15 @@ std::unique_ptr<Component> TypeInfo::CreateComponent() const
     return m_createComponent ? m_createComponent() : nullptr;
 }
 
-std::unique_ptr<Asset> TypeInfo::CreateAsset() const { return m_createAsset ? m_createAsset() : nullptr; }
+std::unique_ptr<Asset> TypeInfo::CreateAsset() const
+{
+    return m_createAsset ? m_createAsset() : nullptr;
+}
 
 void TypeInfo::RunAfterLoad(void* self) const
 {
-    for (const auto& fn : m_afterLoad) fn(self);
+    for (const auto& fn : m_afterLoad)
+        fn(self);
 }
 
 Registry::Registry()
@@ -82,7 +87,8 @@ void Registry::AddEnum(std::string name, std::type_index type,
     for (std::size_t i = 0; i < values.size(); ++i)
         for (std::size_t j = 0; j < i; ++j)
             if (values[i].first == values[j].first)
-                return ReportError("enum \"" + name + "\": value name \"" + values[i].first + "\" given twice");
+                return ReportError("enum \"" + name + "\": value name \"" + values[i].first +
+                                   "\" given twice");
     m_enums.push_back(std::make_unique<EnumInfo>(std::move(name), type, std::move(values)));
 }
 

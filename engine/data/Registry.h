@@ -15,7 +15,8 @@
 #include "engine/data/TypeBuilder.h"
 #include "engine/data/TypeInfo.h"
 
-namespace engine {
+namespace engine
+{
 
 /// The component, asset, struct and enum types data files may name, with their fields.
 /// One process-wide instance (Global); tests may make their own. Each type class registers itself in
@@ -30,6 +31,7 @@ public:
     /// A registry that knows only Transform (given by an object's "transform" block).
     Registry();
     ~Registry();
+    /// Not copyable: types point at each other.
     Registry(const Registry&) = delete;
     Registry& operator=(const Registry&) = delete;
 
@@ -39,7 +41,8 @@ public:
     /// Registers a component type (created with its default constructor unless abstract).
     template <class T> TypeBuilder<T> Component(std::string name)
     {
-        static_assert(std::is_base_of_v<engine::Component, T>, "Component<T> needs T derived from engine::Component");
+        static_assert(std::is_base_of_v<engine::Component, T>,
+                      "Component<T> needs T derived from engine::Component");
         TypeInfo& t = AddType(std::move(name), TypeKind::Component, typeid(T));
         SetObjectHooks<T>(t);
         if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
@@ -61,18 +64,22 @@ public:
     /// Registers a plain copyable record used as a field value (an object of its fields in data).
     template <class T> TypeBuilder<T> Struct(std::string name)
     {
-        static_assert(std::is_class_v<T> && std::is_copy_assignable_v<T> && std::is_default_constructible_v<T>,
+        static_assert(std::is_class_v<T> && std::is_copy_assignable_v<T> &&
+                          std::is_default_constructible_v<T>,
                       "Struct<T> needs a default-constructible, copyable record");
-        static_assert(!std::is_base_of_v<Object, T>, "components and assets are registered with Component/Asset");
+        static_assert(!std::is_base_of_v<Object, T>,
+                      "components and assets are registered with Component/Asset");
         return TypeBuilder<T>(*this, AddType(std::move(name), TypeKind::Struct, typeid(T)));
     }
 
     /// Registers an enum stored by name in data.
-    template <class E> Registry& Enum(std::string name, std::initializer_list<std::pair<std::string_view, E>> values)
+    template <class E>
+    Registry& Enum(std::string name, std::initializer_list<std::pair<std::string_view, E>> values)
     {
         static_assert(std::is_enum_v<E>, "Enum<E> needs an enum type");
         std::vector<std::pair<std::string, std::int64_t>> list;
-        for (const auto& [n, v] : values) list.emplace_back(std::string(n), static_cast<std::int64_t>(v));
+        for (const auto& [n, v] : values)
+            list.emplace_back(std::string(n), static_cast<std::int64_t>(v));
         AddEnum(std::move(name), typeid(E), std::move(list));
         return *this;
     }
@@ -102,7 +109,8 @@ private:
     }
     /// Adds a type; on a duplicate it reports and returns a scratch type that is not findable.
     TypeInfo& AddType(std::string name, TypeKind kind, std::type_index type);
-    void AddEnum(std::string name, std::type_index type, std::vector<std::pair<std::string, std::int64_t>> values);
+    void AddEnum(std::string name, std::type_index type,
+                 std::vector<std::pair<std::string, std::int64_t>> values);
     void ReportError(std::string message);
 
     std::vector<std::unique_ptr<TypeInfo>> m_types;

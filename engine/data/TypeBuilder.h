@@ -3,13 +3,17 @@
 #include <type_traits>
 #include <typeindex>
 
+#include "engine/data/MemberField.h"
+#include "engine/data/RebasedField.h"
 #include "engine/data/TypeInfo.h"
 
-namespace engine {
+namespace engine
+{
 
 class Registry;
 
-namespace data_detail {
+namespace data_detail
+{
 /// Records a registration mistake on the registry (also logged).
 void ReportRegistryError(Registry& registry, std::string message);
 /// The registered type for a C++ type, or null.
@@ -20,12 +24,14 @@ const TypeInfo* FindRegistered(const Registry& registry, std::type_index type);
 template <class T> class TypeBuilder
 {
 public:
+    /// Declares fields of `type` in `registry` (made by Registry::Component/Asset/Struct).
     TypeBuilder(Registry& registry, TypeInfo& type) : m_registry(&registry), m_type(&type) {}
 
     /// Declares a data member (of T or one of its bases) under a data name; its initial value is the default.
     template <class C, class V> TypeBuilder& Field(std::string name, V C::*member)
     {
-        static_assert(std::is_base_of_v<C, T>, "the member must belong to the registered type or a base of it");
+        static_assert(std::is_base_of_v<C, T>,
+                      "the member must belong to the registered type or a base of it");
         static_assert(!std::is_member_function_pointer_v<V C::*>, "Field takes a data member");
         if (!CheckNewName(name)) return *this;
         m_type->m_fields.push_back(std::make_unique<MemberField<T, C, V>>(std::move(name), member));
@@ -39,8 +45,9 @@ public:
         const TypeInfo* base = data_detail::FindRegistered(*m_registry, typeid(B));
         if (!base)
         {
-            data_detail::ReportRegistryError(*m_registry, "type \"" + m_type->Name() +
-                                                              "\": Base<...>() names a type that is not registered yet");
+            data_detail::ReportRegistryError(*m_registry,
+                                             "type \"" + m_type->Name() +
+                                                 "\": Base<...>() names a type that is not registered yet");
             return *this;
         }
         for (const auto& f : base->Fields())
@@ -55,8 +62,10 @@ public:
     /// A member function run once after every field of an instance was set (fix-ups needing several fields).
     template <class C> TypeBuilder& AfterLoad(void (C::*method)())
     {
-        static_assert(std::is_base_of_v<C, T>, "AfterLoad takes a method of the registered type or a base of it");
-        m_type->m_afterLoad.push_back([method](void* self) { (static_cast<C*>(static_cast<T*>(self))->*method)(); });
+        static_assert(std::is_base_of_v<C, T>,
+                      "AfterLoad takes a method of the registered type or a base of it");
+        m_type->m_afterLoad.push_back([method](void* self)
+                                      { (static_cast<C*>(static_cast<T*>(self))->*method)(); });
         return *this;
     }
 
@@ -67,8 +76,8 @@ private:
     bool CheckNewName(const std::string& name)
     {
         if (!m_type->FindField(name)) return true;
-        data_detail::ReportRegistryError(*m_registry,
-                                         "type \"" + m_type->Name() + "\": field \"" + name + "\" registered twice");
+        data_detail::ReportRegistryError(*m_registry, "type \"" + m_type->Name() + "\": field \"" + name +
+                                                          "\" registered twice");
         return false;
     }
 

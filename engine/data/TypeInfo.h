@@ -8,28 +8,33 @@
 
 #include "engine/data/FieldInfo.h"
 
-namespace engine {
+namespace engine
+{
 
 /// What a registered type is used for in data.
 enum class TypeKind
 {
-    Component,  ///< listed under an object's "components"
-    Asset,      ///< the "type" of an asset file
-    Struct      ///< a plain record used as a field value
+    Component, ///< listed under an object's "components"
+    Asset,     ///< the "type" of an asset file
+    Struct     ///< a plain record used as a field value
 };
 
 /// A type known to the Registry: its data name, fields, factory and after-load steps.
 class TypeInfo
 {
 public:
-    TypeInfo(std::string name, TypeKind kind, std::type_index type) : m_name(std::move(name)), m_kind(kind), m_type(type)
+    /// A type called `name` in data for the C++ type `type`; the Registry fills in the rest.
+    TypeInfo(std::string name, TypeKind kind, std::type_index type)
+        : m_name(std::move(name)), m_kind(kind), m_type(type)
     {
     }
+    /// Owned by the Registry; never copied.
     TypeInfo(const TypeInfo&) = delete;
     TypeInfo& operator=(const TypeInfo&) = delete;
 
     /// Name of the type in data files.
     const std::string& Name() const { return m_name; }
+    /// Component, asset or struct.
     TypeKind Kind() const { return m_kind; }
     /// The C++ type.
     std::type_index Type() const { return m_type; }
@@ -39,7 +44,10 @@ public:
     const FieldInfo* FindField(std::string_view name) const;
 
     /// False for abstract types and types only known for their fields (Transform).
-    bool CanCreate() const { return static_cast<bool>(m_createComponent) || static_cast<bool>(m_createAsset); }
+    bool CanCreate() const
+    {
+        return static_cast<bool>(m_createComponent) || static_cast<bool>(m_createAsset);
+    }
     /// A new default-constructed instance (components only; null otherwise).
     std::unique_ptr<Component> CreateComponent() const;
     /// A new default-constructed instance (assets only; null otherwise).
@@ -84,6 +92,10 @@ private:
     void (*m_throwNull)() = nullptr;
 };
 
-template <class U> bool data_detail::TypeInfoIs(const TypeInfo& t) { return t.Is<U>(); }
+/// True when values of `t` are also U.
+template <class U> bool data_detail::TypeInfoIs(const TypeInfo& t)
+{
+    return t.Is<U>();
+}
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/data/internal/DataNode.h"
 
-namespace engine {
+namespace engine
+{
 
 std::string DataNode::Path() const
 {
@@ -14,9 +15,12 @@ std::string DataNode::Path() const
     }
     for (char c : m_key)
     {
-        if (c == '~') path += "~0";
-        else if (c == '/') path += "~1";
-        else path += c;
+        if (c == '~')
+            path += "~0";
+        else if (c == '/')
+            path += "~1";
+        else
+            path += c;
     }
     return path;
 }
@@ -25,15 +29,22 @@ std::string JsonKind(const Json& value)
 {
     switch (value.type())
     {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return "a bool";
+    case Json::value_t::null:
+        return "null";
+    case Json::value_t::boolean:
+        return "a bool";
     case Json::value_t::number_integer:
     case Json::value_t::number_unsigned:
-    case Json::value_t::number_float: return "a number";
-    case Json::value_t::string: return "a string";
-    case Json::value_t::array: return "a list";
-    case Json::value_t::object: return "an object";
-    default: return "an unsupported value";
+    case Json::value_t::number_float:
+        return "a number";
+    case Json::value_t::string:
+        return "a string";
+    case Json::value_t::array:
+        return "a list";
+    case Json::value_t::object:
+        return "an object";
+    default:
+        return "an unsupported value";
     }
 }
 

@@ -6,7 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
-namespace engine {
+namespace engine
+{
 
 /// JSON as the data layer keeps it (key order of the file is kept, so errors come in file order).
 using Json = nlohmann::ordered_json;

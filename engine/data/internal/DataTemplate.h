@@ -2,7 +2,8 @@
 #include "engine/core/ObjectTemplate.h"
 #include "engine/data/internal/ObjectPlan.h"
 
-namespace engine {
+namespace engine
+{
 
 class AssetDatabase;
 

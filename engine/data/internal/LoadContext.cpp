@@ -5,16 +5,23 @@
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/internal/DataNode.h"
 
-namespace engine {
+namespace engine
+{
 
 LoadContext::LoadContext(AssetDatabase& assets, std::string file, std::vector<std::string>& errors)
     : m_assets(&assets), m_file(std::move(file)), m_errors(&errors)
 {
 }
 
-Registry& LoadContext::GetRegistry() const { return m_assets->GetRegistry(); }
+Registry& LoadContext::GetRegistry() const
+{
+    return m_assets->GetRegistry();
+}
 
-void LoadContext::Error(const DataNode& at, std::string_view message) { Error(at.Path(), message); }
+void LoadContext::Error(const DataNode& at, std::string_view message)
+{
+    Error(at.Path(), message);
+}
 
 void LoadContext::Error(std::string_view path, std::string_view message)
 {
@@ -26,7 +33,10 @@ void LoadContext::Error(std::string_view path, std::string_view message)
     AppendUnique(*m_errors, {line});
 }
 
-void LoadContext::Append(const std::vector<std::string>& errors) { AppendUnique(*m_errors, errors); }
+void LoadContext::Append(const std::vector<std::string>& errors)
+{
+    AppendUnique(*m_errors, errors);
+}
 
 void AppendUnique(std::vector<std::string>& to, const std::vector<std::string>& from)
 {

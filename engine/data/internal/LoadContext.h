@@ -3,7 +3,8 @@
 #include <string_view>
 #include <vector>
 
-namespace engine {
+namespace engine
+{
 
 class AssetDatabase;
 class DataNode;

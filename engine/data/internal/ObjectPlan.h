@@ -9,7 +9,8 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
-namespace engine {
+namespace engine
+{
 
 class TypeInfo;
 class DataTemplate;
@@ -20,15 +21,15 @@ struct ComponentPlan
     const TypeInfo* type = nullptr;
     std::string id;
     bool enabled = true;
-    const Json* fields = nullptr;  ///< null when the entry gives none
-    std::string fieldsPath;        ///< JSON pointer of "fields"
-    std::string path;              ///< JSON pointer of the entry
+    const Json* fields = nullptr; ///< null when the entry gives none
+    std::string fieldsPath;       ///< JSON pointer of "fields"
+    std::string path;             ///< JSON pointer of the entry
 };
 
 /// An override of a template instance: fields of one component and/or the active flag of one object.
 struct OverridePlan
 {
-    std::string objectPath;  ///< names below the instance root, "a/b"; empty for the root
+    std::string objectPath; ///< names below the instance root, "a/b"; empty for the root
     const TypeInfo* type = nullptr;
     std::optional<bool> active;
     const Json* fields = nullptr;
@@ -40,7 +41,7 @@ struct OverridePlan
 struct ObjectPlan
 {
     std::string id;
-    std::string name;  ///< effective name (an instance without one takes its template's)
+    std::string name; ///< effective name (an instance without one takes its template's)
     std::optional<std::string> tag;
     std::optional<int> layer;
     std::optional<bool> active;
@@ -68,7 +69,7 @@ struct TreePlan
     TreePlan& operator=(const TreePlan&) = delete;
 
     std::shared_ptr<const Json> document;
-    std::string file;  ///< as shown in messages
+    std::string file; ///< as shown in messages
     std::vector<ObjectPlan> roots;
     RefScope scope;
 };

@@ -5,7 +5,8 @@
 
 #include "engine/data/internal/ObjectPlan.h"
 
-namespace engine {
+namespace engine
+{
 
 class LoadContext;
 class TypeInfo;
@@ -42,7 +43,8 @@ private:
 };
 
 /// Checks the fields object of a type (unknown fields, value types, references); shared with assets.
-void CheckFieldValues(LoadContext& ctx, const TypeInfo& type, const Json& fields, const std::string& fieldsPath);
+void CheckFieldValues(LoadContext& ctx, const TypeInfo& type, const Json& fields,
+                      const std::string& fieldsPath);
 /// Sets the fields of `self` (an instance of `type`) from checked data.
 void SetFieldValues(LoadContext& ctx, const TypeInfo& type, void* self, const Json& fields,
                     const std::string& fieldsPath);

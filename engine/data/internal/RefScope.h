@@ -3,7 +3,8 @@
 #include <string_view>
 #include <unordered_map>
 
-namespace engine {
+namespace engine
+{
 
 class Object;
 struct ObjectPlan;
@@ -27,7 +28,10 @@ public:
         return it == m_entries.end() ? nullptr : &it->second;
     }
     /// False when the id is taken already.
-    bool Add(std::string id, const RefScopeEntry& entry) { return m_entries.emplace(std::move(id), entry).second; }
+    bool Add(std::string id, const RefScopeEntry& entry)
+    {
+        return m_entries.emplace(std::move(id), entry).second;
+    }
     const std::unordered_map<std::string, RefScopeEntry>& Entries() const { return m_entries; }
 
 private:
