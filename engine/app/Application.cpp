@@ -94,7 +94,8 @@ int Application::Play(const std::filesystem::path& content)
             m_options.scene.empty() ? rt.Scenes().LoadScene(0) : rt.Scenes().LoadScene(m_options.scene);
         if (!loaded)
         {
-            std::cerr << "metro-fling: " << rt.Scenes().LastError() << '\n';
+            // The scene manager has logged what went wrong and where.
+            std::cerr << "metro-fling: stopped: the start scene did not load\n";
             KeyValueStore::SetCurrent(nullptr);
             return 1;
         }

@@ -1,6 +1,9 @@
 #include "engine/app/EngineTypes.h"
 
+#include "engine/animation/AnimationTypes.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/data/Registry.h"
+#include "engine/render/Camera.h"
 
 namespace engine
 {
@@ -11,7 +14,9 @@ void RegisterEngineTypes()
     if (done) return;
     done = true;
     Registry& r = Registry::Global();
-    (void)r; // each engine area adds its registration line here as it lands
+    RegisterAnimationTypes(r);
+    RegisterAudioTypes(r);
+    Camera::Register(r);
 }
 
 } // namespace engine
