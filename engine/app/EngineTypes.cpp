@@ -3,6 +3,7 @@
 #include "engine/animation/AnimationTypes.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/data/Registry.h"
+#include "engine/navigation/NavigationTypes.h"
 #include "engine/render/Camera.h"
 
 namespace engine
@@ -17,6 +18,7 @@ void RegisterEngineTypes()
     RegisterAnimationTypes(r);
     RegisterAudioTypes(r);
     Camera::Register(r);
+    RegisterNavigationTypes(r);
 }
 
 } // namespace engine

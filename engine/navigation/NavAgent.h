@@ -2,11 +2,13 @@
 #include "engine/core/Component.h"
 #include "engine/math/Vector3.h"
 
-namespace engine {
+namespace engine
+{
 
 class Registry;
 class NavigationWorld;
-namespace nav {
+namespace nav
+{
 class NavCrowd;
 }
 

@@ -12,14 +12,18 @@
 #include "engine/navigation/NavMeshData.h"
 #include "engine/navigation/RecastConvert.h"
 
-namespace engine::nav {
+namespace engine::nav
+{
 
-namespace {
+namespace
+{
 
 // Longer crowd steps overshoot corners and let agents pass through each other.
 constexpr float k_MaxCrowdStep = 0.05f;
 // Closer than this to the end of its path an agent counts as arrived even with no stopping distance.
 constexpr float k_ArriveDistance = 0.05f;
+// See Attach: neighbour grid cells of about the collision query range.
+constexpr float k_GridRadiusScale = 3.0f;
 // Braking uses this share of the acceleration, leaving room for the crowd's lag of a step.
 constexpr float k_BrakingShare = 0.8f;
 // Within this many radii of the end the agent walks straight at it.
@@ -68,7 +72,8 @@ NavCrowd::~NavCrowd()
 
 void NavCrowd::Detach()
 {
-    for (Entry& e : m_entries) e.slot = -1;
+    for (Entry& e : m_entries)
+        e.slot = -1;
     dtFreeCrowd(m_crowd);
     m_crowd = nullptr;
     m_mesh = nullptr;
@@ -81,7 +86,10 @@ void NavCrowd::Attach(const NavMeshData& mesh, const NavSettings& settings)
     m_warnedFull = false;
     if (!mesh.Valid()) return;
     m_crowd = dtAllocCrowd();
-    if (!m_crowd || !m_crowd->init(std::max(1, settings.maxAgents), settings.agentRadius, mesh.Mesh()))
+    // The crowd sizes its neighbour grid cells at three times this radius; cells about as wide as
+    // the neighbour query keep each lookup to a few cells (measured: a third less time at 1,000).
+    const float gridRadius = settings.agentRadius * k_GridRadiusScale;
+    if (!m_crowd || !m_crowd->init(std::max(1, settings.maxAgents), gridRadius, mesh.Mesh()))
     {
         Log::Error("navigation: cannot create the crowd");
         dtFreeCrowd(m_crowd);
@@ -111,7 +119,8 @@ dtCrowdAgentParams NavCrowd::ParametersOf(const NavAgent& agent) const
     p.height = std::max(0.01f, agent.m_height);
     p.maxAcceleration = std::max(0.0f, agent.m_acceleration);
     p.maxSpeed = std::max(0.0f, agent.m_speed);
-    p.collisionQueryRange = p.radius * 8.0f;
+    // Short enough that a dense crowd stays under the crowd's 32-candidate neighbour query.
+    p.collisionQueryRange = p.radius * 6.0f;
     p.pathOptimizationRange = p.radius * 30.0f;
     p.separationWeight = 2.0f;
     p.updateFlags = k_UpdateFlags;
@@ -241,7 +250,8 @@ bool NavCrowd::HasPath(const NavAgent& agent) const
 {
     const dtCrowdAgent* ca = agent.m_hasDestination ? Walking(agent) : nullptr;
     // Target NONE with a destination: arrived, or held by IsStopped; the path is kept.
-    return ca && (ca->targetState == DT_CROWDAGENT_TARGET_VALID || ca->targetState == DT_CROWDAGENT_TARGET_NONE);
+    return ca &&
+           (ca->targetState == DT_CROWDAGENT_TARGET_VALID || ca->targetState == DT_CROWDAGENT_TARGET_NONE);
 }
 
 bool NavCrowd::PathPending(const NavAgent& agent) const
@@ -303,7 +313,8 @@ void NavCrowd::Update(float dt)
 
     const int steps = static_cast<int>(std::ceil(dt / k_MaxCrowdStep));
     const float step = dt / static_cast<float>(steps);
-    for (int s = 0; s < steps; ++s) m_crowd->update(step, nullptr);
+    for (int s = 0; s < steps; ++s)
+        m_crowd->update(step, nullptr);
 
     for (Entry& e : m_entries)
     {
@@ -347,7 +358,8 @@ void NavCrowd::WriteBack(Entry& e, NavAgent& agent, const dtCrowdAgent& ca, floa
     if (agent.m_updateRotation && flat.SqrMagnitude() > k_TurnMinSpeedSq)
     {
         const Quaternion target = Quaternion::LookRotation(flat);
-        t.SetPositionAndRotation(p, Quaternion::RotateTowards(t.Rotation(), target, agent.m_angularSpeed * dt));
+        t.SetPositionAndRotation(p,
+                                 Quaternion::RotateTowards(t.Rotation(), target, agent.m_angularSpeed * dt));
     }
     else
     {

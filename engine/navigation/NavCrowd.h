@@ -10,11 +10,13 @@
 #include "engine/math/Vector3.h"
 #include "engine/navigation/NavSettings.h"
 
-namespace engine {
+namespace engine
+{
 class NavAgent;
 }
 
-namespace engine::nav {
+namespace engine::nav
+{
 
 class NavMeshData;
 

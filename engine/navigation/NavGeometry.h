@@ -5,7 +5,8 @@
 
 #include "engine/math/Vector3.h"
 
-namespace engine::nav {
+namespace engine::nav
+{
 
 /// World-space triangles with an area index each (0..15).
 struct NavGeometry

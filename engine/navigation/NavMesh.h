@@ -1,7 +1,8 @@
 #pragma once
 #include "engine/navigation/NavMeshHit.h"
 
-namespace engine {
+namespace engine
+{
 
 /// Queries on the current runtime's walkable mesh (see NavigationWorld).
 class NavMesh

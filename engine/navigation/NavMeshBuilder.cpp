@@ -6,9 +6,11 @@
 #include <recastnavigation/DetourNavMeshBuilder.h>
 #include <recastnavigation/Recast.h>
 
-namespace engine::nav {
+namespace engine::nav
+{
 
-namespace {
+namespace
+{
 
 struct RecastFree
 {
@@ -35,8 +37,8 @@ unsigned char TriangleArea(const float* v0, const float* v1, const float* v2, in
 
 } // namespace
 
-bool NavMeshBuilder::Build(const NavGeometry& geometry, const NavSettings& s, unsigned char*& data, int& dataSize,
-                           std::string& error)
+bool NavMeshBuilder::Build(const NavGeometry& geometry, const NavSettings& s, unsigned char*& data,
+                           int& dataSize, std::string& error)
 {
     data = nullptr;
     dataSize = 0;
@@ -137,7 +139,8 @@ bool NavMeshBuilder::Build(const NavGeometry& geometry, const NavSettings& s, un
         return false;
     }
     // The detail builder lifts its vertices by one cell; undo it so both meshes agree.
-    for (int i = 0; i < dm->nverts; ++i) dm->verts[i * 3 + 1] -= cfg.ch;
+    for (int i = 0; i < dm->nverts; ++i)
+        dm->verts[i * 3 + 1] -= cfg.ch;
     // Polygon flags default to 0, which the query filters reject: one flag bit per area.
     for (int i = 0; i < pm->npolys; ++i)
     {

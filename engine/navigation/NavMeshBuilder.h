@@ -5,7 +5,8 @@
 #include "engine/navigation/NavGeometry.h"
 #include "engine/navigation/NavSettings.h"
 
-namespace engine::nav {
+namespace engine::nav
+{
 
 /// Voxelizes triangles and builds one Detour tile of walkable polygons.
 class NavMeshBuilder

@@ -8,9 +8,11 @@
 #include "engine/navigation/NavMeshBuilder.h"
 #include "engine/navigation/RecastConvert.h"
 
-namespace engine::nav {
+namespace engine::nav
+{
 
-namespace {
+namespace
+{
 
 constexpr int k_QueryNodes = 2048;
 
@@ -54,7 +56,10 @@ private:
 
 } // namespace
 
-NavMeshData::~NavMeshData() { Clear(); }
+NavMeshData::~NavMeshData()
+{
+    Clear();
+}
 
 void NavMeshData::Clear()
 {
@@ -108,7 +113,7 @@ bool NavMeshData::FindNearest(const Vector3& source, float maxDistance, const dt
     NearestInBall nearest(*m_query, c, m_heightTolerance);
     m_query->queryPolygons(c, ext, &filter, &nearest);
     // Detour searches a box: anything beyond the ball is rejected here.
-    if (nearest.bestRef == 0 || false) return false;
+    if (nearest.bestRef == 0 || nearest.bestDistanceSq > maxDistance * maxDistance) return false;
     ref = nearest.bestRef;
     point = FromDt(nearest.bestPoint);
     distance = Vector3::Distance(source, point);

@@ -9,7 +9,8 @@
 #include "engine/navigation/NavGeometry.h"
 #include "engine/navigation/NavSettings.h"
 
-namespace engine::nav {
+namespace engine::nav
+{
 
 /// Owns the built walkable mesh (one tile) and a query on it.
 class NavMeshData
@@ -29,8 +30,8 @@ public:
     /// Number of walkable polygons.
     int PolygonCount() const { return m_polygonCount; }
 
+    /// The Detour mesh (null when there is none).
     dtNavMesh* Mesh() const { return m_mesh; }
-    const dtNavMeshQuery* Query() const { return m_query; }
 
     /// Nearest point on a polygon passing `filter` within `maxDistance` (a ball, not a box) of
     /// `source`. A surface up to one cell height above the source counts as level with it.

@@ -1,7 +1,8 @@
 #pragma once
 #include "engine/math/Vector3.h"
 
-namespace engine {
+namespace engine
+{
 
 /// Result of a walkable mesh query.
 struct NavMeshHit

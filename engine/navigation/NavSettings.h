@@ -1,6 +1,7 @@
 #pragma once
 
-namespace engine {
+namespace engine
+{
 
 /// How the walkable mesh is built and how the crowd runs. Read when the mesh is (re)built.
 struct NavSettings

@@ -3,7 +3,8 @@
 #include "engine/core/Transform.h"
 #include "engine/data/Registry.h"
 
-namespace engine {
+namespace engine
+{
 
 void NavWalkable::Register(Registry& r)
 {
@@ -20,7 +21,8 @@ void NavWalkable::AppendWorldTriangles(std::vector<Vector3>& out) const
     if (!m_triangles.empty())
     {
         const std::size_t n = m_triangles.size() - m_triangles.size() % 3;
-        for (std::size_t i = 0; i < n; ++i) out.push_back(t.TransformPoint(m_triangles[i]));
+        for (std::size_t i = 0; i < n; ++i)
+            out.push_back(t.TransformPoint(m_triangles[i]));
         return;
     }
     const Vector3 h = m_size * 0.5f;

@@ -4,7 +4,8 @@
 #include "engine/core/Component.h"
 #include "engine/math/Vector3.h"
 
-namespace engine {
+namespace engine
+{
 
 class Registry;
 

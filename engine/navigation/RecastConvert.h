@@ -2,7 +2,8 @@
 // Internal: the one place where our vectors meet Recast/Detour float triples.
 #include "engine/math/Vector3.h"
 
-namespace engine::nav {
+namespace engine::nav
+{
 
 /// Writes `v` into a Detour float triple.
 inline void ToDt(const Vector3& v, float* out)
@@ -13,9 +14,15 @@ inline void ToDt(const Vector3& v, float* out)
 }
 
 /// Reads a Detour float triple.
-inline Vector3 FromDt(const float* v) { return {v[0], v[1], v[2]}; }
+inline Vector3 FromDt(const float* v)
+{
+    return {v[0], v[1], v[2]};
+}
 
 /// Detour polygon flags of an area mask (Detour keeps 16 flag bits).
-inline unsigned short FlagsFromAreaMask(int areaMask) { return static_cast<unsigned short>(areaMask & 0xffff); }
+inline unsigned short FlagsFromAreaMask(int areaMask)
+{
+    return static_cast<unsigned short>(areaMask & 0xffff);
+}
 
 } // namespace engine::nav
