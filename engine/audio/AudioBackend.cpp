@@ -3,9 +3,11 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/NullAudioBackend.h"
 
-namespace engine {
+namespace engine
+{
 
-namespace {
+namespace
+{
 
 std::uint64_t g_nextSerial = 0;
 AudioBackend* g_current = nullptr;

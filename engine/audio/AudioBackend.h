@@ -1,7 +1,8 @@
 #pragma once
 #include <cstdint>
 
-namespace engine {
+namespace engine
+{
 
 class AudioClip;
 
@@ -13,7 +14,9 @@ using AudioSourceId = std::uint32_t;
 class AudioBackend
 {
 public:
+    /// Takes the next serial.
     AudioBackend();
+    /// Stops being current if it was.
     virtual ~AudioBackend();
     AudioBackend(const AudioBackend&) = delete;
     AudioBackend& operator=(const AudioBackend&) = delete;

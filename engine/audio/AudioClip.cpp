@@ -4,11 +4,14 @@
 #include <cstdint>
 #include <fstream>
 
+#include "engine/data/AssetDatabase.h"
 #include "engine/data/Registry.h"
 
-namespace engine {
+namespace engine
+{
 
-namespace {
+namespace
+{
 
 std::filesystem::path& Root()
 {
@@ -18,7 +21,8 @@ std::filesystem::path& Root()
 
 std::uint32_t ReadU32(const unsigned char* p)
 {
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+           std::uint32_t(p[3]) << 24;
 }
 
 } // namespace
@@ -27,7 +31,12 @@ void AudioClip::OnLoaded()
 {
     if (m_length > 0 || m_filePath.empty()) return;
     std::filesystem::path path(m_filePath);
-    if (path.is_relative() && !Root().empty()) path = Root() / path;
+    if (path.is_relative())
+    {
+        const std::filesystem::path root =
+            Root().empty() ? std::filesystem::path(AssetDatabase::Global().ContentRoot()) : Root();
+        if (!root.empty()) path = root / path;
+    }
     m_length = ReadWavLength(path);
 }
 
@@ -68,13 +77,21 @@ float AudioClip::ReadWavLength(const std::filesystem::path& path)
     return 0;
 }
 
-void AudioClip::SetContentRoot(std::filesystem::path root) { Root() = std::move(root); }
+void AudioClip::SetContentRoot(std::filesystem::path root)
+{
+    Root() = std::move(root);
+}
 
-const std::filesystem::path& AudioClip::ContentRoot() { return Root(); }
+const std::filesystem::path& AudioClip::ContentRoot()
+{
+    return Root();
+}
 
 void AudioClip::Register(Registry& r)
 {
-    r.Asset<AudioClip>("AudioClip").Field("filePath", &AudioClip::m_filePath).Field("length", &AudioClip::m_length);
+    r.Asset<AudioClip>("AudioClip")
+        .Field("filePath", &AudioClip::m_filePath)
+        .Field("length", &AudioClip::m_length);
 }
 
 } // namespace engine

@@ -4,7 +4,8 @@
 
 #include "engine/core/Asset.h"
 
-namespace engine {
+namespace engine
+{
 
 class Registry;
 
@@ -14,9 +15,11 @@ class AudioClip : public Asset
 public:
     /// Sound file, absolute or relative to the content root.
     const std::string& FilePath() const { return m_filePath; }
+    /// Sets the sound file.
     void SetFilePath(std::string path) { m_filePath = std::move(path); }
     /// Length in seconds (0 when unknown).
     float Length() const { return m_length; }
+    /// Sets the length (negative reads as 0).
     void SetLength(float seconds) { m_length = seconds < 0 ? 0 : seconds; }
 
     /// Fills in an unknown length from the WAV header of the file, when there is one.
@@ -24,8 +27,9 @@ public:
 
     /// Length in seconds of the PCM data of a WAV file; 0 when the file is missing or not a WAV.
     static float ReadWavLength(const std::filesystem::path& path);
-    /// Folder relative clip paths are resolved against (the content folder).
+    /// Folder relative clip paths are resolved against; when unset, the global asset database's root.
     static void SetContentRoot(std::filesystem::path root);
+    /// The folder set with SetContentRoot (empty by default).
     static const std::filesystem::path& ContentRoot();
 
     /// Scene-data registration: "filePath", "length".

@@ -5,13 +5,18 @@
 #include "engine/audio/AudioBackend.h"
 #include "engine/data/Registry.h"
 
-namespace engine {
+namespace engine
+{
 
-namespace {
+namespace
+{
 float g_volume = 1;
 } // namespace
 
-float AudioListener::Volume() { return g_volume; }
+float AudioListener::Volume()
+{
+    return g_volume;
+}
 
 void AudioListener::SetVolume(float volume)
 {
@@ -19,6 +24,9 @@ void AudioListener::SetVolume(float volume)
     AudioBackend::Current().SetListenerVolume(g_volume);
 }
 
-void AudioListener::Register(Registry& r) { r.Component<AudioListener>("AudioListener"); }
+void AudioListener::Register(Registry& r)
+{
+    r.Component<AudioListener>("AudioListener");
+}
 
 } // namespace engine

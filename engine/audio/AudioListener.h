@@ -1,7 +1,8 @@
 #pragma once
 #include "engine/core/Component.h"
 
-namespace engine {
+namespace engine
+{
 
 class Registry;
 

@@ -4,7 +4,8 @@
 
 #include "engine/data/Registry.h"
 
-namespace engine {
+namespace engine
+{
 
 AudioSource::~AudioSource()
 {
@@ -61,14 +62,20 @@ void AudioSource::PlayOneShot(const AudioClip* clip, float volumeScale)
     AudioBackend::Current().PlayOneShot(Source(), *clip, volumeScale);
 }
 
-bool AudioSource::IsPlaying() const { return m_source != 0 && AudioBackend::Current().IsPlaying(Source()); }
+bool AudioSource::IsPlaying() const
+{
+    return m_source != 0 && AudioBackend::Current().IsPlaying(Source());
+}
 
 void AudioSource::OnEnable()
 {
     if (m_playOnAwake) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable()
+{
+    Stop();
+}
 
 void AudioSource::Register(Registry& r)
 {

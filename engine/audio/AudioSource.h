@@ -6,7 +6,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
-namespace engine {
+namespace engine
+{
 
 class Registry;
 
@@ -15,22 +16,28 @@ class Registry;
 class AudioSource : public Component
 {
 public:
+    /// Gives its backend source back.
     ~AudioSource() override;
 
     /// Muted sources keep playing, silently.
     bool Mute() const { return m_mute; }
+    /// Mutes or unmutes at once, also what is playing.
     void SetMute(bool mute);
     /// Clip of the main channel.
     AudioClip* Clip() const { return m_clip.Get(); }
+    /// Sets the clip the next Play() starts.
     void SetClip(AudioClip* clip) { m_clip.Reset(clip); }
     /// Whether the main clip starts over when it ends.
     bool Loop() const { return m_loop; }
+    /// Changes looping, also of the clip playing.
     void SetLoop(bool loop);
     /// Volume in [0, 1] (values outside are clamped).
     float Volume() const { return m_volume; }
+    /// Sets the volume at once, also of what is playing.
     void SetVolume(float volume);
     /// Whether enabling the source starts its clip.
     bool PlayOnAwake() const { return m_playOnAwake; }
+    /// Sets whether enabling starts the clip.
     void SetPlayOnAwake(bool play) { m_playOnAwake = play; }
 
     /// Starts the clip from its beginning (nothing without a clip or while inactive).

@@ -4,7 +4,8 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 
-namespace engine {
+namespace engine
+{
 
 void RegisterAudioTypes(Registry& r)
 {

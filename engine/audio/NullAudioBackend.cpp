@@ -5,9 +5,11 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Runtime.h"
 
-namespace engine {
+namespace engine
+{
 
-namespace {
+namespace
+{
 
 void Count(std::map<std::string, int, std::less<>>& counts, std::string_view name)
 {
@@ -24,7 +26,10 @@ int CountOf(const std::map<std::string, int, std::less<>>& counts, std::string_v
 
 } // namespace
 
-NullAudioBackend::NullAudioBackend() { m_sources.reserve(16); }
+NullAudioBackend::NullAudioBackend()
+{
+    m_sources.reserve(16);
+}
 
 double NullAudioBackend::Now()
 {
@@ -128,18 +133,29 @@ void NullAudioBackend::PlayOneShot(AudioSourceId id, const AudioClip& clip, floa
     Record(id, *s, clip, true, volumeScale);
 }
 
-void NullAudioBackend::SetListenerVolume(float volume) { m_listenerVolume = std::clamp(volume, 0.0f, 1.0f); }
+void NullAudioBackend::SetListenerVolume(float volume)
+{
+    m_listenerVolume = std::clamp(volume, 0.0f, 1.0f);
+}
 
 std::size_t NullAudioBackend::SourceCount() const
 {
-    return static_cast<std::size_t>(std::count_if(m_sources.begin(), m_sources.end(), [](const Source& s) { return s.used; }));
+    return static_cast<std::size_t>(
+        std::count_if(m_sources.begin(), m_sources.end(), [](const Source& s) { return s.used; }));
 }
 
-int NullAudioBackend::OneShotCount(std::string_view clip) const { return CountOf(m_oneShots, clip); }
+int NullAudioBackend::OneShotCount(std::string_view clip) const
+{
+    return CountOf(m_oneShots, clip);
+}
 
-int NullAudioBackend::PlayCount(std::string_view clip) const { return CountOf(m_plays, clip); }
+int NullAudioBackend::PlayCount(std::string_view clip) const
+{
+    return CountOf(m_plays, clip);
+}
 
-void NullAudioBackend::Record(AudioSourceId id, const Source& s, const AudioClip& clip, bool oneShot, float scale)
+void NullAudioBackend::Record(AudioSourceId id, const Source& s, const AudioClip& clip, bool oneShot,
+                              float scale)
 {
     PlayRecord& r = m_recent[m_recentNext];
     r.clip.assign(clip.Name()); // reuses the slot's buffer once it is big enough
@@ -158,7 +174,8 @@ std::vector<NullAudioBackend::PlayRecord> NullAudioBackend::Recent() const
     std::vector<PlayRecord> out;
     out.reserve(m_recentSize);
     const std::size_t first = (m_recentNext + k_RecentCapacity - m_recentSize) % k_RecentCapacity;
-    for (std::size_t i = 0; i < m_recentSize; ++i) out.push_back(m_recent[(first + i) % k_RecentCapacity]);
+    for (std::size_t i = 0; i < m_recentSize; ++i)
+        out.push_back(m_recent[(first + i) % k_RecentCapacity]);
     return out;
 }
 

@@ -8,7 +8,8 @@
 
 #include "engine/audio/AudioBackend.h"
 
-namespace engine {
+namespace engine
+{
 
 /// A backend without a device: a clip "plays" for its length in unscaled time (forever when
 /// looping), and every play is recorded so tests and the headless report can see what was heard.
@@ -36,16 +37,26 @@ public:
     /// Number of recent plays kept by Recent().
     static constexpr std::size_t k_RecentCapacity = 64;
 
+    /// A backend with no sources and listener volume 1.
     NullAudioBackend();
 
+    /// See AudioBackend.
     AudioSourceId CreateSource() override;
+    /// See AudioBackend.
     void DestroySource(AudioSourceId id) override;
+    /// See AudioBackend.
     void SetSourceVolume(AudioSourceId id, float volume, bool mute) override;
+    /// Records the play; the clip then plays for its length of unscaled time.
     void Play(AudioSourceId id, const AudioClip& clip, bool loop) override;
+    /// Switching looping off lets the current round finish.
     void SetLoop(AudioSourceId id, bool loop) override;
+    /// See AudioBackend.
     void Stop(AudioSourceId id) override;
+    /// True while looping, or until the clip's length has passed since Play.
     bool IsPlaying(AudioSourceId id) const override;
+    /// Records the one-shot (counted per clip name).
     void PlayOneShot(AudioSourceId id, const AudioClip& clip, float volumeScale) override;
+    /// Clamped to [0, 1]; scales the volumes recorded from then on.
     void SetListenerVolume(float volume) override;
 
     /// Listener volume last set.

@@ -154,3 +154,24 @@ void Lifecycle::DestroyNow(Component& c)
 }
 
 } // namespace engine
+
+namespace engine {
+
+void Lifecycle::DestroyAll(const std::vector<SceneObject*>& roots)
+{
+    std::vector<Ref<SceneObject>> alive(roots.begin(), roots.end());
+    for (const Ref<SceneObject>& o : alive)
+        if (SceneObject* p = o.Get(); p && !p->m_destroyed)
+        {
+            p->m_destroyRequested = true;
+            DisableSubtree(*p);
+        }
+    for (const Ref<SceneObject>& o : alive)
+        if (SceneObject* p = o.Get(); p && !p->m_destroyed)
+        {
+            DestroySubtree(*p);
+            p->m_transform->DetachFromParent();
+        }
+}
+
+} // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 // Internal to engine/core: the lifecycle steps of components and objects.
+#include <vector>
 
 namespace engine
 {
@@ -19,6 +20,9 @@ public:
     /// Disable and destruction steps for the subtree, then marks it destroyed (memory goes later).
     static void DestroyNow(SceneObject& o);
     static void DestroyNow(Component& c);
+    /// Scene unload: every object's disable steps run before any destruction step, so disable steps
+    /// still find the scene's services.
+    static void DestroyAll(const std::vector<SceneObject*>& roots);
 
 private:
     static void DisableSubtree(SceneObject& o);

@@ -22,8 +22,7 @@ void DestroyAllObjects(Scene& scene)
 {
     std::vector<SceneObject*> roots;
     scene.GetRootObjects(roots);
-    for (SceneObject* o : roots)
-        if (IsAlive(o)) Lifecycle::DestroyNow(*o);
+    Lifecycle::DestroyAll(roots);
 }
 
 } // namespace

@@ -1,14 +1,15 @@
 #pragma once
 #include <string>
 #include <typeinfo>
-#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 
-namespace game {
+namespace game
+{
 
 // "game::AudioManager" -> "AudioManager": the name of the object Instance() makes when none exists.
 std::string SingletonObjectName(const std::type_info& type);
@@ -48,13 +49,22 @@ protected:
     inline static engine::Ref<T> s_Instance;
 
 private:
+    // Walks the scenes rather than the live list, so an instance whose creation step is still
+    // pending (mid scene load) is found instead of a second one being made.
     static T* FindLive()
     {
-        std::vector<T*> found;
-        engine::Runtime::Current().FindComponents(found);
-        for (T* c : found)
-            if (!c->GetObject().IsDestroying()) return c;
-        return nullptr;
+        T* found = nullptr;
+        engine::SceneManager::Current().ForEachLoadedScene(
+            [&found](engine::Scene& scene)
+            {
+                for (const auto& obj : scene.Objects())
+                {
+                    if (found) return;
+                    if (obj->IsDestroying() || !obj->ActiveInHierarchy()) continue;
+                    if (T* c = obj->template GetComponent<T>(); c && c->Enabled()) found = c;
+                }
+            });
+        return found;
     }
 };
 

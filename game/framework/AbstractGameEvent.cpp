@@ -5,7 +5,8 @@
 #include "engine/data/Registry.h"
 #include "game/framework/IGameEventListener.h"
 
-namespace game {
+namespace game
+{
 
 void AbstractGameEvent::Raise()
 {
@@ -52,9 +53,13 @@ std::size_t AbstractGameEvent::ListenerCount() const
 
 bool AbstractGameEvent::HasListener(const IGameEventListener* listener) const
 {
-    return listener && std::find(m_EventListeners.begin(), m_EventListeners.end(), listener) != m_EventListeners.end();
+    return listener &&
+           std::find(m_EventListeners.begin(), m_EventListeners.end(), listener) != m_EventListeners.end();
 }
 
-void AbstractGameEvent::Register(engine::Registry& r) { r.Asset<AbstractGameEvent>("AbstractGameEvent"); }
+void AbstractGameEvent::Register(engine::Registry& r)
+{
+    r.Asset<AbstractGameEvent>("AbstractGameEvent");
+}
 
 } // namespace game

@@ -4,11 +4,13 @@
 
 #include "engine/core/Asset.h"
 
-namespace engine {
+namespace engine
+{
 class Registry;
 }
 
-namespace game {
+namespace game
+{
 
 class IGameEventListener;
 

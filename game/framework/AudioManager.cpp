@@ -4,8 +4,10 @@
 #include "engine/core/Time.h"
 #include "engine/data/Registry.h"
 #include "game/framework/SaveManager.h"
+#include "game/framework/StoredRecordUtils.h"
 
-namespace game {
+namespace game
+{
 
 void AudioManager::SetEnableMusic(bool value)
 {
@@ -48,7 +50,10 @@ void AudioManager::PlayEffect(const engine::AudioClip* audioClip)
     m_LastSoundPlayTime = now;
 }
 
-void AudioManager::PlayMusic(SoundID soundID, bool looping) { PlayMusic(ClipFor(soundID), looping); }
+void AudioManager::PlayMusic(SoundID soundID, bool looping)
+{
+    PlayMusic(ClipFor(soundID), looping);
+}
 
 void AudioManager::PlayMusic(engine::AudioClip* audioClip, bool looping)
 {
@@ -66,6 +71,7 @@ void AudioManager::StopMusic()
 
 void AudioManager::OnEnable()
 {
+    m_usesStore = SaveManager::Instance() != nullptr;
     if (SaveManager* save = SaveManager::Instance())
     {
         const AudioSettings stored = save->LoadAudioSettings();
@@ -81,12 +87,16 @@ void AudioManager::OnEnable()
 void AudioManager::OnStart()
 {
     // First row wins when a sound appears twice in the table.
-    for (const SoundIDClipPair& row : m_Sounds) m_Clips.try_emplace(row.m_SoundID, row.m_AudioClip);
+    for (const SoundIDClipPair& row : m_Sounds)
+        m_Clips.try_emplace(row.m_SoundID, row.m_AudioClip);
 }
 
 void AudioManager::OnDisable()
 {
-    if (SaveManager* save = SaveManager::Instance()) save->SaveAudioSettings(m_AudioSettings);
+    if (SaveManager* save = SaveManager::Instance())
+        save->SaveAudioSettings(m_AudioSettings);
+    else if (m_usesStore)
+        StoredRecordUtils::Write(SaveManager::k_AudioSettings, m_AudioSettings);
 }
 
 void AudioManager::Register(engine::Registry& r)

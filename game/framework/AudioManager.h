@@ -10,11 +10,13 @@
 #include "game/framework/SoundID.h"
 #include "game/framework/SoundIDClipPair.h"
 
-namespace engine {
+namespace engine
+{
 class Registry;
 }
 
-namespace game {
+namespace game
+{
 
 // The scene's sound service: effects by SoundID with a minimum interval, music, and the player's
 // audio settings (loaded when enabled, saved when disabled).
@@ -52,6 +54,10 @@ protected:
 
 private:
     engine::AudioClip* ClipFor(SoundID soundID) const;
+
+    // Whether the settings came from the store, so they go back even if the scene's SaveManager
+    // was torn down first.
+    bool m_usesStore = false;
 };
 
 } // namespace game

@@ -2,11 +2,14 @@
 
 #include "engine/storage/JsonRecord.h"
 
-namespace game {
+namespace game
+{
 
 void AudioSettings::Bind(engine::JsonRecord& record)
 {
-    record.Field("EnableMusic", EnableMusic).Field("EnableSfx", EnableSfx).Field("MasterVolume", MasterVolume);
+    record.Field("EnableMusic", EnableMusic)
+        .Field("EnableSfx", EnableSfx)
+        .Field("MasterVolume", MasterVolume);
 }
 
 } // namespace game

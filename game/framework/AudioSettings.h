@@ -1,10 +1,12 @@
 #pragma once
 
-namespace engine {
+namespace engine
+{
 class JsonRecord;
 }
 
-namespace game {
+namespace game
+{
 
 // The player's audio choices, stored as one JSON record.
 struct AudioSettings

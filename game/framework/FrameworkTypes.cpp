@@ -13,7 +13,8 @@
 #include "game/framework/SoundIDClipPair.h"
 #include "game/framework/TutorialEvent.h"
 
-namespace game {
+namespace game
+{
 
 void RegisterFrameworkTypes(engine::Registry& r)
 {

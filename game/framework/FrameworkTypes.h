@@ -1,10 +1,12 @@
 #pragma once
 
-namespace engine {
+namespace engine
+{
 class Registry;
 }
 
-namespace game {
+namespace game
+{
 
 // Registers the framework's channels, pools, services, records and enums for scene data.
 void RegisterFrameworkTypes(engine::Registry& r);

@@ -2,7 +2,8 @@
 
 #include "engine/data/Registry.h"
 
-namespace game {
+namespace game
+{
 
 GenericGameEventListener::GenericGameEventListener(const GenericGameEventListener& other)
     : m_Event(other.m_Event), EventHandeler(other.EventHandeler)
@@ -21,17 +22,26 @@ GenericGameEventListener& GenericGameEventListener::operator=(const GenericGameE
     return *this;
 }
 
-GenericGameEventListener::~GenericGameEventListener() { Unsubscribe(); }
+GenericGameEventListener::~GenericGameEventListener()
+{
+    Unsubscribe();
+}
 
 // An unassigned channel is skipped quietly, like every other missing reference.
 void GenericGameEventListener::Subscribe()
 {
-    if (AbstractGameEvent* e = m_Event.Get()) e->AddListener(this);
+    if (AbstractGameEvent* e = m_Event.Get())
+    {
+        e->AddListener(this);
+        m_joined.Reset(e);
+    }
 }
 
 void GenericGameEventListener::Unsubscribe()
 {
     if (AbstractGameEvent* e = m_Event.Get()) e->RemoveListener(this);
+    if (AbstractGameEvent* e = m_joined.Get()) e->RemoveListener(this);
+    m_joined.Reset();
 }
 
 void GenericGameEventListener::OnEventRaised()

@@ -5,7 +5,8 @@
 #include "game/framework/AbstractGameEvent.h"
 #include "game/framework/IGameEventListener.h"
 
-namespace game {
+namespace game
+{
 
 // Embedded by value in a component, one per channel it hears. The owner binds EventHandeler before
 // its first frame and subscribes while enabled.
@@ -27,6 +28,10 @@ public:
     void OnEventRaised() override;
 
     static void Register(engine::Registry& r);
+
+private:
+    // The channel last joined, in case m_Event was pointed elsewhere since.
+    engine::Ref<AbstractGameEvent> m_joined;
 };
 
 } // namespace game

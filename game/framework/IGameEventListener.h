@@ -1,6 +1,7 @@
 #pragma once
 
-namespace game {
+namespace game
+{
 
 // Anything that can be registered on an event channel.
 class IGameEventListener

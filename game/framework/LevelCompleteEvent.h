@@ -1,7 +1,8 @@
 #pragma once
 #include "game/framework/AbstractGameEvent.h"
 
-namespace game {
+namespace game
+{
 
 // The level's passenger goal was reached; no payload.
 class LevelCompleteEvent : public AbstractGameEvent

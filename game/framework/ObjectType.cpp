@@ -2,17 +2,23 @@
 
 #include "engine/data/Registry.h"
 
-namespace game {
+namespace game
+{
 
 std::string_view ObjectTypeName(ObjectType type)
 {
     switch (type)
     {
-    case ObjectType::Train1: return "Train1";
-    case ObjectType::Train2: return "Train2";
-    case ObjectType::Esclator1: return "Esclator1";
-    case ObjectType::Gate1: return "Gate1";
-    case ObjectType::Gate2: return "Gate2";
+    case ObjectType::Train1:
+        return "Train1";
+    case ObjectType::Train2:
+        return "Train2";
+    case ObjectType::Esclator1:
+        return "Esclator1";
+    case ObjectType::Gate1:
+        return "Gate1";
+    case ObjectType::Gate2:
+        return "Gate2";
     }
     return {};
 }

@@ -1,11 +1,13 @@
 #pragma once
 #include <string_view>
 
-namespace engine {
+namespace engine
+{
 class Registry;
 }
 
-namespace game {
+namespace game
+{
 
 // Unlockable station objects; each name is also the stored key of the object's unlock progress.
 enum class ObjectType

@@ -3,11 +3,18 @@
 #include "engine/core/Log.h"
 #include "engine/data/Registry.h"
 
-namespace game {
+namespace game
+{
 
-void PoolInitializer::OnEnable() { initialize(); }
+void PoolInitializer::OnEnable()
+{
+    initialize();
+}
 
-void PoolInitializer::OnDisable() { destroyAll(); }
+void PoolInitializer::OnDisable()
+{
+    destroyAll();
+}
 
 void PoolInitializer::initialize()
 {
@@ -27,12 +34,16 @@ void PoolInitializer::destroyAll()
         if (p) p->destroyAll();
 }
 
-void PoolInitializer::LoadAB() { StartRoutine(LoadAnimationBundle()); }
+void PoolInitializer::LoadAB()
+{
+    StartRoutine(LoadAnimationBundle());
+}
 
 engine::Routine PoolInitializer::LoadAnimationBundle()
 {
     // This platform has no animation-instancing service to hand the bundle to.
-    engine::Log::Info("PoolInitializer: no animation-instancing service; <streaming assets>/animationtexture not loaded");
+    engine::Log::Info(
+        "PoolInitializer: no animation-instancing service; <streaming assets>/animationtexture not loaded");
     co_return;
 }
 

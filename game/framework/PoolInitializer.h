@@ -6,11 +6,13 @@
 #include "engine/core/Transform.h"
 #include "game/framework/PoolObjectDef.h"
 
-namespace engine {
+namespace engine
+{
 class Registry;
 }
 
-namespace game {
+namespace game
+{
 
 // Fills the scene's pools when enabled and destroys their instances when disabled.
 class PoolInitializer : public engine::Component

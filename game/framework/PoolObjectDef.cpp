@@ -5,11 +5,16 @@
 
 #include "engine/data/Registry.h"
 
-namespace game {
+namespace game
+{
 
-namespace {
+namespace
+{
 
-bool IsUsable(const engine::SceneObject* obj) { return obj && !obj->IsDestroying(); }
+bool IsUsable(const engine::SceneObject* obj)
+{
+    return obj && !obj->IsDestroying();
+}
 
 } // namespace
 
@@ -59,13 +64,15 @@ engine::SceneObject* PoolObjectDef::getObject(bool active, engine::Transform* pa
 void PoolObjectDef::returnObject(engine::SceneObject* obj, bool returnToParent)
 {
     if (!IsUsable(obj)) return;
-    if ((returnToParentToReuse || returnToParent) && parent) obj->GetTransform().SetParent(parent.Get(), true);
+    if ((returnToParentToReuse || returnToParent) && parent)
+        obj->GetTransform().SetParent(parent.Get(), true);
     obj->SetActive(false);
 }
 
 void PoolObjectDef::returnAll()
 {
-    for (std::size_t i = 0; i < pool.size(); ++i) returnObject(pool[i].Get(), true);
+    for (std::size_t i = 0; i < pool.size(); ++i)
+        returnObject(pool[i].Get(), true);
 }
 
 void PoolObjectDef::destroyAll()

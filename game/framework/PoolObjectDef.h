@@ -8,11 +8,13 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 
-namespace engine {
+namespace engine
+{
 class Registry;
 }
 
-namespace game {
+namespace game
+{
 
 // A pool of instances of one template. An instance is in use while active and free while inactive;
 // instances stay in `pool` until destroyAll, so taking and giving back never create or free objects.

@@ -4,44 +4,127 @@
 #include "engine/storage/KeyValueStore.h"
 #include "game/framework/StoredRecordUtils.h"
 
-namespace game {
+namespace game
+{
 
-namespace {
+namespace
+{
 
-engine::KeyValueStore& Store() { return engine::KeyValueStore::Current(); }
+engine::KeyValueStore& Store()
+{
+    return engine::KeyValueStore::Current();
+}
 
-int ReadInt(std::string_view key, int fallback) { return Store().GetInt(key, fallback); }
+int ReadInt(std::string_view key, int fallback)
+{
+    return Store().GetInt(key, fallback);
+}
 
-void WriteInt(std::string_view key, int value) { Store().SetInt(key, value); }
+void WriteInt(std::string_view key, int value)
+{
+    Store().SetInt(key, value);
+}
 
 } // namespace
 
-void SaveManager::OnCreate() { s_Instance.Reset(this); }
+void SaveManager::OnCreate()
+{
+    s_Instance.Reset(this);
+}
 
-int SaveManager::LevelProgress() const { return ReadInt(k_LevelProgress, 0); }
-void SaveManager::SetLevelProgress(int value) { WriteInt(k_LevelProgress, value); }
-int SaveManager::TotalLevel() const { return ReadInt(k_TotalPlayedLevel, 1); }
-void SaveManager::SetTotalLevel(int value) { WriteInt(k_TotalPlayedLevel, value); }
-int SaveManager::Currency() const { return ReadInt(k_Currency, 0); }
-void SaveManager::SetCurrency(int value) { WriteInt(k_Currency, value); }
-int SaveManager::NumberOfTrains() const { return ReadInt(k_NumberOfTrains, 1); }
-void SaveManager::SetNumberOfTrains(int value) { WriteInt(k_NumberOfTrains, value); }
-int SaveManager::XP() const { return ReadInt(k_Xp, 0); }
-void SaveManager::SetXP(int value) { WriteInt(k_Xp, value); }
-float SaveManager::Satisfaction() const { return Store().GetFloat(k_Satisfaction, 99.0f); }
-void SaveManager::SetSatisfaction(float value) { Store().SetFloat(k_Satisfaction, value); }
-int SaveManager::QualityLevel() const { return ReadInt(k_QualityLevel, 0); }
-void SaveManager::SetQualityLevel(int value) { WriteInt(k_QualityLevel, value); }
-bool SaveManager::IsQualityLevelSaved() const { return Store().HasKey(k_QualityLevel); }
-int SaveManager::Tutorial() const { return ReadInt(k_TutorialPassed, 0); }
-void SaveManager::SetTutorial(int value) { WriteInt(k_TutorialPassed, value); }
-bool SaveManager::IsTutorialPassed() const { return Tutorial() == 1; }
-int SaveManager::PlayingStation() const { return ReadInt(k_PlayingStation, 1); }
-void SaveManager::SetPlayingStation(int value) { WriteInt(k_PlayingStation, value); }
-int SaveManager::ObjectToUnlockIndex() const { return ReadInt(k_UnlockingObjectIndex, 0); }
-void SaveManager::SetObjectToUnlockIndex(int value) { WriteInt(k_UnlockingObjectIndex, value); }
+int SaveManager::LevelProgress() const
+{
+    return ReadInt(k_LevelProgress, 0);
+}
+void SaveManager::SetLevelProgress(int value)
+{
+    WriteInt(k_LevelProgress, value);
+}
+int SaveManager::TotalLevel() const
+{
+    return ReadInt(k_TotalPlayedLevel, 1);
+}
+void SaveManager::SetTotalLevel(int value)
+{
+    WriteInt(k_TotalPlayedLevel, value);
+}
+int SaveManager::Currency() const
+{
+    return ReadInt(k_Currency, 0);
+}
+void SaveManager::SetCurrency(int value)
+{
+    WriteInt(k_Currency, value);
+}
+int SaveManager::NumberOfTrains() const
+{
+    return ReadInt(k_NumberOfTrains, 1);
+}
+void SaveManager::SetNumberOfTrains(int value)
+{
+    WriteInt(k_NumberOfTrains, value);
+}
+int SaveManager::XP() const
+{
+    return ReadInt(k_Xp, 0);
+}
+void SaveManager::SetXP(int value)
+{
+    WriteInt(k_Xp, value);
+}
+float SaveManager::Satisfaction() const
+{
+    return Store().GetFloat(k_Satisfaction, 99.0f);
+}
+void SaveManager::SetSatisfaction(float value)
+{
+    Store().SetFloat(k_Satisfaction, value);
+}
+int SaveManager::QualityLevel() const
+{
+    return ReadInt(k_QualityLevel, 0);
+}
+void SaveManager::SetQualityLevel(int value)
+{
+    WriteInt(k_QualityLevel, value);
+}
+bool SaveManager::IsQualityLevelSaved() const
+{
+    return Store().HasKey(k_QualityLevel);
+}
+int SaveManager::Tutorial() const
+{
+    return ReadInt(k_TutorialPassed, 0);
+}
+void SaveManager::SetTutorial(int value)
+{
+    WriteInt(k_TutorialPassed, value);
+}
+bool SaveManager::IsTutorialPassed() const
+{
+    return Tutorial() == 1;
+}
+int SaveManager::PlayingStation() const
+{
+    return ReadInt(k_PlayingStation, 1);
+}
+void SaveManager::SetPlayingStation(int value)
+{
+    WriteInt(k_PlayingStation, value);
+}
+int SaveManager::ObjectToUnlockIndex() const
+{
+    return ReadInt(k_UnlockingObjectIndex, 0);
+}
+void SaveManager::SetObjectToUnlockIndex(int value)
+{
+    WriteInt(k_UnlockingObjectIndex, value);
+}
 
-AudioSettings SaveManager::LoadAudioSettings() const { return StoredRecordUtils::Read<AudioSettings>(k_AudioSettings); }
+AudioSettings SaveManager::LoadAudioSettings() const
+{
+    return StoredRecordUtils::Read<AudioSettings>(k_AudioSettings);
+}
 
 void SaveManager::SaveAudioSettings(const AudioSettings& audioSettings)
 {
@@ -60,6 +143,9 @@ void SaveManager::SetUnlockableObjectProgress(ObjectType objectType, float value
     if (!key.empty()) Store().SetFloat(key, value);
 }
 
-void SaveManager::Register(engine::Registry& r) { r.Component<SaveManager>("SaveManager"); }
+void SaveManager::Register(engine::Registry& r)
+{
+    r.Component<SaveManager>("SaveManager");
+}
 
 } // namespace game

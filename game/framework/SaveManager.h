@@ -6,11 +6,13 @@
 #include "game/framework/AudioSettings.h"
 #include "game/framework/ObjectType.h"
 
-namespace engine {
+namespace engine
+{
 class Registry;
 }
 
-namespace game {
+namespace game
+{
 
 // The one place that knows the stored keys. Keeps no state: every property reads or writes the store.
 class SaveManager : public engine::Component

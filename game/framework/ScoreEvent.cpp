@@ -2,9 +2,13 @@
 
 #include "engine/data/Registry.h"
 
-namespace game {
+namespace game
+{
 
-void ScoreEvent::Reset() { Count = -1; }
+void ScoreEvent::Reset()
+{
+    Count = -1;
+}
 
 void ScoreEvent::Register(engine::Registry& r)
 {

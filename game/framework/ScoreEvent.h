@@ -2,7 +2,8 @@
 #include "engine/math/Vector3.h"
 #include "game/framework/AbstractGameEvent.h"
 
-namespace game {
+namespace game
+{
 
 // Passengers counted into a wagon, or cash earned at a gate, and where to show it.
 class ScoreEvent : public AbstractGameEvent

@@ -2,7 +2,8 @@
 
 #include "engine/data/Registry.h"
 
-namespace game {
+namespace game
+{
 
 void RegisterSoundID(engine::Registry& r)
 {

@@ -1,10 +1,12 @@
 #pragma once
 
-namespace engine {
+namespace engine
+{
 class Registry;
 }
 
-namespace game {
+namespace game
+{
 
 // The sounds the game names; the scene's sound table maps them to clips.
 enum class SoundID

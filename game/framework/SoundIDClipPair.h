@@ -3,7 +3,8 @@
 #include "engine/core/Ref.h"
 #include "game/framework/SoundID.h"
 
-namespace game {
+namespace game
+{
 
 // One row of a scene's sound table.
 struct SoundIDClipPair

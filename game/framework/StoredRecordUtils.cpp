@@ -1,7 +1,11 @@
 #include "game/framework/StoredRecordUtils.h"
 
-namespace game {
+namespace game
+{
 
-void StoredRecordUtils::Clear(std::string_view key) { engine::KeyValueStore::Current().DeleteKey(key); }
+void StoredRecordUtils::Clear(std::string_view key)
+{
+    engine::KeyValueStore::Current().DeleteKey(key);
+}
 
 } // namespace game

@@ -4,7 +4,8 @@
 #include "engine/storage/JsonRecord.h"
 #include "engine/storage/KeyValueStore.h"
 
-namespace game {
+namespace game
+{
 
 // Whole records stored as JSON strings. T binds its members with `void Bind(engine::JsonRecord&)`.
 class StoredRecordUtils

@@ -2,9 +2,13 @@
 
 #include "engine/data/Registry.h"
 
-namespace game {
+namespace game
+{
 
-void TutorialEvent::Reset() { Count = 0; }
+void TutorialEvent::Reset()
+{
+    Count = 0;
+}
 
 void TutorialEvent::Register(engine::Registry& r)
 {

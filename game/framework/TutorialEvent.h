@@ -1,7 +1,8 @@
 #pragma once
 #include "game/framework/AbstractGameEvent.h"
 
-namespace game {
+namespace game
+{
 
 // Drives the tutorial; senders add to Count over several calls before raising.
 class TutorialEvent : public AbstractGameEvent

@@ -284,3 +284,20 @@ TEST_F(LifecycleTest, FindAndTags)
 }
 
 } // namespace
+
+namespace {
+
+// Disable steps of an unloading scene may still reach the scene's other objects.
+TEST_F(LifecycleTest, SceneUnloadRunsAllDisableStepsBeforeAnyDestroy)
+{
+    SceneObject* a = scene().CreateObject("A");
+    AddRecorder(*a, "a");
+    SceneObject* b = scene().CreateObject("B");
+    AddRecorder(*b, "b");
+    rt.Scenes().RegisterScene("Empty", [](Scene&, std::string&) { return true; });
+    g_calls.clear();
+    ASSERT_TRUE(rt.Scenes().LoadScene("Empty"));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.disable", "b.disable", "a.destroy", "b.destroy"}));
+}
+
+} // namespace
