@@ -83,6 +83,7 @@ int Application::Play(const std::filesystem::path& content)
     int status = 0;
     {
         Runtime rt;
+        CreateEngineModules(rt);
         std::string error;
         if (!InstallSceneData(rt, content, error))
         {

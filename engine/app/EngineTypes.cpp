@@ -1,9 +1,16 @@
 #include "engine/app/EngineTypes.h"
 
+#include "engine/animation/AnimationSystem.h"
 #include "engine/animation/AnimationTypes.h"
 #include "engine/audio/AudioTypes.h"
+#include "engine/core/Runtime.h"
 #include "engine/data/Registry.h"
+#include "engine/input/InputModule.h"
 #include "engine/navigation/NavigationTypes.h"
+#include "engine/navigation/NavigationWorld.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/render/Camera.h"
 
 namespace engine
@@ -19,6 +26,16 @@ void RegisterEngineTypes()
     RegisterAudioTypes(r);
     Camera::Register(r);
     RegisterNavigationTypes(r);
+    RegisterPhysicsTypes(r);
+}
+
+void CreateEngineModules(Runtime& runtime)
+{
+    runtime.Module<InputModule>();
+    runtime.Module<PhysicsWorld>();
+    runtime.Module<NavigationWorld>();
+    runtime.Module<AnimationSystem>();
+    runtime.Module<TweenManager>();
 }
 
 } // namespace engine

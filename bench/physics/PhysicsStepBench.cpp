@@ -1,0 +1,75 @@
+// One fixed physics step with many dynamic capsules standing on a floor.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+#include "bench/AllocCounter.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+
+namespace
+{
+
+using namespace engine;
+
+// range(0): capsules; range(1): 1 keeps them awake every step (passengers pushed around), 0 lets them sleep.
+void BM_PhysicsStep(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    const bool keepAwake = state.range(1) != 0;
+    Runtime rt;
+    Scene& scene = rt.Scenes().GetActiveScene();
+    SceneObject* floor = scene.CreateObject("Floor");
+    floor->GetTransform().SetPosition({0, -0.5f, 0});
+    floor->AddComponent<BoxCollider>().size = {400, 1, 400};
+
+    std::vector<RigidBody*> bodies;
+    const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count))));
+    for (int i = 0; i < count; ++i)
+    {
+        SceneObject* o = scene.CreateObject("Passenger");
+        // 1.2 apart: neighbours nearly touch, as in a crowd.
+        o->GetTransform().SetPosition(
+            {(i % side) * 1.2f - side * 0.6f, 1.0f, (i / side) * 1.2f - side * 0.6f});
+        auto& rb = o->AddComponent<RigidBody>();
+        rb.mass = 60;
+        rb.freezeRotation = true;
+        auto& capsule = o->AddComponent<CapsuleCollider>();
+        capsule.radius = 0.3f;
+        capsule.height = 1.8f;
+        bodies.push_back(&rb);
+    }
+    PhysicsWorld& world = rt.Module<PhysicsWorld>();
+    for (int i = 0; i < 150; ++i)
+        world.Step(0.02f); // settle, let pools and caches grow
+
+    std::uint64_t allocs = 0;
+    for (auto _ : state)
+    {
+        if (keepAwake)
+            for (RigidBody* rb : bodies)
+                rb->WakeUp();
+        AllocationScope scope;
+        world.Step(0.02f);
+        allocs += scope.Count();
+    }
+    state.counters["allocs/step"] =
+        benchmark::Counter(static_cast<double>(allocs), benchmark::Counter::kAvgIterations);
+    state.counters["bodies"] = count;
+}
+
+BENCHMARK(BM_PhysicsStep)
+    ->ArgNames({"capsules", "awake"})
+    ->Args({100, 1})
+    ->Args({1000, 1})
+    ->Args({100, 0})
+    ->Args({1000, 0})
+    ->Unit(benchmark::kMicrosecond);
+
+} // namespace

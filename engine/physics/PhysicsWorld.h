@@ -1,0 +1,72 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "engine/core/RuntimeModule.h"
+#include "engine/math/Ray.h"
+#include "engine/math/Vector3.h"
+#include "engine/physics/RaycastHit.h"
+
+namespace engine
+{
+
+namespace physics_detail
+{
+class WorldImpl;
+}
+
+/// The runtime's physics world: steps once per fixed step of scaled time (0.02 s), then reports the
+/// trigger and collision events of that step to the components of the objects involved. Get it with
+/// Runtime::Current().Module<PhysicsWorld>(). Same inputs give the same results.
+class PhysicsWorld final : public RuntimeModule
+{
+public:
+    /// An empty world with gravity (0, -9.81, 0).
+    PhysicsWorld();
+    /// Components that outlive the world are left out of it.
+    ~PhysicsWorld() override;
+
+    /// Steps the world in the FixedStep stage.
+    void OnStage(FrameStage stage, float dt) override;
+
+    /// Advances the world by `dt` seconds now and delivers the step's events (the frame loop does this).
+    void Step(float dt);
+    /// Brings colliders, bodies and joints enabled or changed since the last step into the world.
+    void SyncPending();
+
+    /// See Physics::Raycast.
+    bool Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastHit& hit, bool includeTriggers);
+
+    /// Gravity (default (0, -9.81, 0)).
+    Vector3 Gravity() const;
+    /// Sets the gravity for every body that uses it.
+    void SetGravity(const Vector3& g);
+    /// Iterations of the constraint solver per internal step (default 10).
+    int SolverIterations() const;
+    /// Sets the solver iterations (at least 1).
+    void SetSolverIterations(int n);
+    /// Internal steps per fixed step (default 1; more keeps joints of fast ragdolls together).
+    int SubSteps() const;
+    /// Sets the internal steps per fixed step (at least 1).
+    void SetSubSteps(int n);
+
+    /// Stops (or restores) contacts between layers `a` and `b` (0..31).
+    void IgnoreLayerCollision(int a, int b, bool ignore);
+    /// True when layers `a` and `b` do not touch.
+    bool GetIgnoreLayerCollision(int a, int b) const;
+    /// The layers that layer `layer` touches (bit n = layer n).
+    std::uint32_t LayerCollisionMask(int layer) const;
+
+    /// Number of Bullet objects in the world (bodies, static colliders and triggers).
+    int ObjectCount() const;
+    /// Number of fixed steps run so far.
+    std::int64_t StepCount() const;
+
+    /// Internal world (physics sources only).
+    physics_detail::WorldImpl& Impl() { return *m_impl; }
+
+private:
+    std::unique_ptr<physics_detail::WorldImpl> m_impl;
+};
+
+} // namespace engine

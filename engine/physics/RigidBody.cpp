@@ -1,0 +1,146 @@
+#include "engine/physics/RigidBody.h"
+
+#include <algorithm>
+
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/data/Registry.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/internal/BodyProxy.h"
+#include "engine/physics/internal/WorldImpl.h"
+
+namespace engine
+{
+
+using physics_detail::FromBt;
+using physics_detail::ToBt;
+
+RigidBody::RigidBody() : m_proxy(std::make_unique<physics_detail::BodyProxy>(this, nullptr)) {}
+
+RigidBody::~RigidBody()
+{
+    if (m_proxy->world) m_proxy->world->ForgetBody(*m_proxy);
+}
+
+void RigidBody::OnEnable()
+{
+    Runtime::Current().Module<PhysicsWorld>().Impl().EnableBody(*this);
+}
+
+void RigidBody::OnDisable()
+{
+    if (m_proxy->world) m_proxy->world->DisableBody(*m_proxy);
+}
+
+void RigidBody::SetIsKinematic(bool kinematic)
+{
+    isKinematic = kinematic;
+    if (m_proxy->world && m_proxy->inWorld) m_proxy->world->SwitchKinematic(*m_proxy, kinematic);
+}
+
+Vector3 RigidBody::Velocity() const
+{
+    return FromBt(m_proxy->object->getLinearVelocity());
+}
+
+void RigidBody::SetVelocity(const Vector3& v)
+{
+    // A sleeping body ignores a new velocity.
+    m_proxy->object->activate(true);
+    m_proxy->object->setLinearVelocity(ToBt(v));
+}
+
+Vector3 RigidBody::AngularVelocity() const
+{
+    return FromBt(m_proxy->object->getAngularVelocity());
+}
+
+void RigidBody::SetAngularVelocity(const Vector3& w)
+{
+    m_proxy->object->activate(true);
+    m_proxy->object->setAngularVelocity(ToBt(w));
+}
+
+void RigidBody::AddForce(const Vector3& v, ForceMode mode)
+{
+    if (isKinematic) return;
+    btRigidBody& o = *m_proxy->object;
+    o.activate(true);
+    // The field's mass, so a change made this frame already counts.
+    const float m = std::max(mass, 1e-4f);
+    switch (mode)
+    {
+    case ForceMode::Force:
+        o.applyCentralForce(ToBt(v));
+        break;
+    case ForceMode::Acceleration:
+        o.applyCentralForce(ToBt(v * m));
+        break;
+    case ForceMode::Impulse:
+        o.setLinearVelocity(o.getLinearVelocity() + ToBt(v / m));
+        break;
+    case ForceMode::VelocityChange:
+        o.setLinearVelocity(o.getLinearVelocity() + ToBt(v));
+        break;
+    }
+}
+
+void RigidBody::MovePosition(const Vector3& p)
+{
+    m_proxy->hasMove = true;
+    m_proxy->movePosition = ToBt(p);
+}
+
+void RigidBody::MoveRotation(const Quaternion& r)
+{
+    m_proxy->hasTurn = true;
+    m_proxy->moveRotation = ToBt(r);
+}
+
+Vector3 RigidBody::Position() const
+{
+    if (!m_proxy->inWorld) return GetTransform().Position();
+    return FromBt(m_proxy->object->getWorldTransform().getOrigin());
+}
+
+Quaternion RigidBody::Rotation() const
+{
+    if (!m_proxy->inWorld) return GetTransform().Rotation();
+    return FromBt(m_proxy->object->getWorldTransform().getRotation());
+}
+
+bool RigidBody::IsSleeping() const
+{
+    return m_proxy->inWorld && m_proxy->object->getActivationState() == ISLAND_SLEEPING;
+}
+
+void RigidBody::WakeUp()
+{
+    m_proxy->object->activate(true);
+}
+
+bool RigidBody::IsInWorld() const
+{
+    return m_proxy->inWorld;
+}
+
+void RigidBody::Register(Registry& r)
+{
+    r.Enum<CollisionDetectionMode>(
+        "CollisionDetectionMode",
+        {{"Discrete", CollisionDetectionMode::Discrete}, {"Continuous", CollisionDetectionMode::Continuous}});
+    r.Enum<ForceMode>("ForceMode", {{"Force", ForceMode::Force},
+                                    {"Acceleration", ForceMode::Acceleration},
+                                    {"Impulse", ForceMode::Impulse},
+                                    {"VelocityChange", ForceMode::VelocityChange}});
+    r.Component<RigidBody>("RigidBody")
+        .Field("mass", &RigidBody::mass)
+        .Field("drag", &RigidBody::drag)
+        .Field("angularDrag", &RigidBody::angularDrag)
+        .Field("useGravity", &RigidBody::useGravity)
+        .Field("isKinematic", &RigidBody::isKinematic)
+        .Field("collisionDetection", &RigidBody::collisionDetection)
+        .Field("freezeRotation", &RigidBody::freezeRotation);
+}
+
+} // namespace engine

@@ -1,0 +1,231 @@
+#include "engine/physics/internal/ContactTracker.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/internal/BodyProxy.h"
+#include "engine/physics/internal/ColliderState.h"
+
+namespace engine::physics_detail
+{
+
+namespace
+{
+
+const BodyProxy* Carrier(const ColliderState& c)
+{
+    return c.body ? c.body : c.lone.get();
+}
+
+btVector3 TickVelocity(const ColliderState& c)
+{
+    const BodyProxy* p = Carrier(c);
+    return p && p->rigidBody ? p->tickVelocity : btVector3(0, 0, 0);
+}
+
+} // namespace
+
+void ContactTracker::Add(ColliderState& x, ColliderState& y, bool trigger,
+                         const btPersistentManifold* manifold)
+{
+    ColliderState* a = x.id < y.id ? &x : &y;
+    ColliderState* b = a == &x ? &y : &x;
+    const std::uint64_t key = (static_cast<std::uint64_t>(a->id) << 32) | b->id;
+    m_current.push_back({key, trigger, a, b, manifold});
+}
+
+void ContactTracker::CollectManifolds(btDispatcher& dispatcher)
+{
+    const int count = dispatcher.getNumManifolds();
+    for (int i = 0; i < count; ++i)
+    {
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const int points = m->getNumContacts();
+        if (points == 0) continue;
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        auto* p0 = static_cast<BodyProxy*>(o0->getUserPointer());
+        auto* p1 = static_cast<BodyProxy*>(o1->getUserPointer());
+        if (!p0 || !p1 || p0->OwnerKey() == p1->OwnerKey()) continue;
+        const bool trigger = !o0->hasContactResponse() || !o1->hasContactResponse();
+        // Reports need a body on one side; collisions need a body the world moves.
+        if (trigger ? !(p0->HasRigidBody() || p1->HasRigidBody()) : !(p0->IsDynamic() || p1->IsDynamic()))
+            continue;
+        // Bounding-box overlap and speculative points near a corner are not contact: require overlap.
+        const float limit = trigger ? 0.0f : k_CollisionSlop;
+        int last0 = INT_MIN, last1 = INT_MIN;
+        for (int j = 0; j < points; ++j)
+        {
+            const btManifoldPoint& pt = m->getContactPoint(j);
+            if (pt.getDistance() > limit) continue;
+            if (pt.m_index0 == last0 && pt.m_index1 == last1) continue;
+            last0 = pt.m_index0;
+            last1 = pt.m_index1;
+            ColliderState* c0 = p0->ColliderAt(pt.m_index0);
+            ColliderState* c1 = p1->ColliderAt(pt.m_index1);
+            if (!c0 || !c1 || c0 == c1) continue;
+            Add(*c0, *c1, trigger, m);
+        }
+    }
+}
+
+void ContactTracker::AddSweptPair(ColliderState& a, ColliderState& b)
+{
+    if (&a != &b) Add(a, b, true, nullptr);
+}
+
+void ContactTracker::EndTick()
+{
+    std::sort(m_current.begin(), m_current.end(), Less);
+    m_current.erase(std::unique(m_current.begin(), m_current.end(),
+                                [](const Pair& x, const Pair& y)
+                                { return x.key == y.key && x.trigger == y.trigger; }),
+                    m_current.end());
+    std::size_t i = 0, j = 0;
+    while (i < m_current.size() || j < m_touching.size())
+    {
+        if (j == m_touching.size() || (i < m_current.size() && Less(m_current[i], m_touching[j])))
+            QueueEnter(m_current[i++]);
+        else if (i == m_current.size() || Less(m_touching[j], m_current[i]))
+            QueueExit(m_touching[j++]);
+        else
+        {
+            ++i;
+            ++j;
+        }
+    }
+    m_touching.swap(m_current);
+    m_current.clear();
+}
+
+void ContactTracker::QueueEnter(const Pair& p)
+{
+    ContactEvent e;
+    e.kind = p.trigger ? ContactEvent::Kind::TriggerEnter : ContactEvent::Kind::CollisionEnter;
+    e.a = Ref<Collider>(&p.a->Owner());
+    e.b = Ref<Collider>(&p.b->Owner());
+    if (!p.trigger)
+    {
+        e.relativeVelocity = FromBt(TickVelocity(*p.a) - TickVelocity(*p.b));
+        if (const btPersistentManifold* m = p.manifold)
+        {
+            const auto* p0 = static_cast<const BodyProxy*>(m->getBody0()->getUserPointer());
+            const auto* p1 = static_cast<const BodyProxy*>(m->getBody1()->getUserPointer());
+            for (int j = 0; j < m->getNumContacts() && e.contactCount < Collision::k_MaxContacts; ++j)
+            {
+                const btManifoldPoint& pt = m->getContactPoint(j);
+                if (pt.getDistance() > k_CollisionSlop) continue;
+                const ColliderState* c0 = p0->ColliderAt(pt.m_index0);
+                const ColliderState* c1 = p1->ColliderAt(pt.m_index1);
+                const bool aFirst = c0 == p.a && c1 == p.b;
+                if (!aFirst && !(c0 == p.b && c1 == p.a)) continue;
+                ContactPoint& cp = e.contacts[static_cast<std::size_t>(e.contactCount++)];
+                cp.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+                // Bullet's normal points from body 1 towards body 0.
+                cp.normal = FromBt(aFirst ? pt.m_normalWorldOnB : -pt.m_normalWorldOnB);
+                cp.separation = pt.getDistance();
+            }
+        }
+    }
+    m_events.push_back(e);
+}
+
+void ContactTracker::QueueExit(const Pair& p)
+{
+    if (!p.trigger) return; // collisions report only their start
+    ContactEvent e;
+    e.kind = ContactEvent::Kind::TriggerExit;
+    e.a = Ref<Collider>(&p.a->Owner());
+    e.b = Ref<Collider>(&p.b->Owner());
+    m_events.push_back(e);
+}
+
+void ContactTracker::Forget(ColliderState& state, bool report)
+{
+    auto involves = [&state](const Pair& p) { return p.a == &state || p.b == &state; };
+    if (report)
+        for (const Pair& p : m_touching)
+            if (involves(p)) QueueExit(p);
+    std::erase_if(m_touching, involves);
+    std::erase_if(m_current, involves);
+}
+
+void ContactTracker::Clear()
+{
+    m_current.clear();
+    m_touching.clear();
+    m_events.clear();
+}
+
+void ContactTracker::Deliver()
+{
+    if (m_delivering) return; // the running delivery picks up what handlers add
+    m_delivering = true;
+    for (std::size_t i = 0; i < m_events.size(); ++i)
+    {
+        const ContactEvent e = m_events[i]; // handlers may append
+        Dispatch(e);
+    }
+    m_events.clear();
+    m_delivering = false;
+}
+
+void ContactTracker::Dispatch(const ContactEvent& e)
+{
+    Collider* a = e.a.Get();
+    Collider* b = e.b.Get();
+    if (!a || !b) return;
+    DeliverSide(*a, *b, e, false);
+    if (e.a && e.b) DeliverSide(*b, *a, e, true);
+}
+
+void ContactTracker::DeliverSide(Collider& self, Collider& other, const ContactEvent& e, bool flip)
+{
+    Collision collision;
+    if (e.kind == ContactEvent::Kind::CollisionEnter)
+    {
+        collision.collider = Ref<Collider>(&other);
+        collision.rigidBody = Ref<RigidBody>(other.AttachedRigidBody());
+        collision.object = Ref<SceneObject>(&other.GetObject());
+        collision.relativeVelocity = flip ? -e.relativeVelocity : e.relativeVelocity;
+        collision.contactCount = e.contactCount;
+        collision.contacts = e.contacts;
+        if (flip)
+            for (ContactPoint& cp : collision.contacts)
+                cp.normal = -cp.normal;
+    }
+    // The collider's own object, then its body's object (reports reach whoever carries the collider).
+    SceneObject* receivers[2] = {&self.GetObject(), nullptr};
+    if (RigidBody* rb = self.AttachedRigidBody(); rb && &rb->GetObject() != receivers[0])
+        receivers[1] = &rb->GetObject();
+    const Ref<Collider> otherRef(&other);
+    for (SceneObject* obj : receivers)
+    {
+        if (!obj || obj->IsDestroying() || !obj->ActiveInHierarchy()) continue;
+        const auto& components = obj->Components();
+        for (std::size_t i = 0; i < components.size(); ++i)
+        {
+            Component* c = components[i].get();
+            if (!otherRef) return;
+            if (c->IsDestroying() || obj->IsDestroying()) continue;
+            switch (e.kind)
+            {
+            case ContactEvent::Kind::TriggerEnter:
+                c->OnTriggerEnter(other);
+                break;
+            case ContactEvent::Kind::TriggerExit:
+                c->OnTriggerExit(other);
+                break;
+            case ContactEvent::Kind::CollisionEnter:
+                c->OnCollisionEnter(collision);
+                break;
+            }
+        }
+    }
+}
+
+} // namespace engine::physics_detail

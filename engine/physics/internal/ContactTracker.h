@@ -1,0 +1,66 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/physics/internal/BulletConvert.h"
+#include "engine/physics/internal/ContactEvent.h"
+
+namespace engine
+{
+class Collider;
+}
+
+namespace engine::physics_detail
+{
+
+class ColliderState;
+
+/// Keeps the set of touching collider pairs from one internal tick to the next and turns the
+/// differences into trigger enter / exit and collision enter events, delivered after the step.
+class ContactTracker
+{
+public:
+    /// Contacts closer than this count as touching for collisions (triggers need overlap).
+    static constexpr float k_CollisionSlop = 0.01f;
+
+    /// Adds the pairs touching in the dispatcher's manifolds to this tick's set.
+    void CollectManifolds(btDispatcher& dispatcher);
+    /// Adds a trigger pair found by sweeping a fast body.
+    void AddSweptPair(ColliderState& a, ColliderState& b);
+    /// Compares this tick's set with the previous one and queues the events.
+    void EndTick();
+    /// Drops every pair of `state`, queueing trigger exits when `report`.
+    void Forget(ColliderState& state, bool report);
+    /// Delivers the queued events to the components of the objects involved.
+    void Deliver();
+    /// Forgets everything without events (world teardown).
+    void Clear();
+    /// Number of pairs touching after the last tick.
+    std::size_t TouchingCount() const { return m_touching.size(); }
+
+private:
+    struct Pair
+    {
+        std::uint64_t key; ///< lower collider id in the high half
+        bool trigger;
+        ColliderState* a; ///< the collider with the lower id
+        ColliderState* b;
+        const btPersistentManifold* manifold; ///< valid during the tick it was collected
+    };
+    static bool Less(const Pair& x, const Pair& y)
+    {
+        return x.key != y.key ? x.key < y.key : (x.trigger < y.trigger);
+    }
+    void Add(ColliderState& x, ColliderState& y, bool trigger, const btPersistentManifold* manifold);
+    void QueueEnter(const Pair& p);
+    void QueueExit(const Pair& p);
+    void Dispatch(const ContactEvent& e);
+    void DeliverSide(Collider& self, Collider& other, const ContactEvent& e, bool flip);
+
+    std::vector<Pair> m_current;
+    std::vector<Pair> m_touching;
+    std::vector<ContactEvent> m_events;
+    bool m_delivering = false;
+};
+
+} // namespace engine::physics_detail

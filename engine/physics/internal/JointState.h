@@ -1,0 +1,47 @@
+#pragma once
+#include <cstddef>
+#include <memory>
+
+#include "engine/physics/internal/BulletConvert.h"
+
+namespace engine
+{
+class Joint;
+}
+
+namespace engine::physics_detail
+{
+
+class BodyProxy;
+class WorldImpl;
+
+/// What the world keeps for one joint: the Bullet constraint while both bodies are in the world.
+class JointState
+{
+public:
+    /// State for `owner`, not linked.
+    explicit JointState(Joint& owner) : m_owner(&owner) {}
+    /// The world removes the constraint first.
+    ~JointState() = default;
+    /// Not copied: the world keeps pointers to it.
+    JointState(const JointState&) = delete;
+    JointState& operator=(const JointState&) = delete;
+
+    /// The component.
+    Joint& Owner() const { return *m_owner; }
+
+    WorldImpl* world = nullptr;                      ///< world that knows this joint
+    std::size_t knownIndex = 0;                      ///< index in the world's list
+    bool enabled = false;                            ///< the component is active and enabled
+    std::unique_ptr<btTypedConstraint> constraint;   ///< the link while it exists
+    BodyProxy* a = nullptr;                          ///< this object's body while linked
+    BodyProxy* b = nullptr;                          ///< the connected body while linked
+    bool hasFrames = false;                          ///< frames below were found when the link was first made
+    btTransform frameA = btTransform::getIdentity(); ///< joint frame in the own body's space
+    btTransform frameB = btTransform::getIdentity(); ///< joint frame in the connected body's space
+
+private:
+    Joint* m_owner;
+};
+
+} // namespace engine::physics_detail

@@ -1,0 +1,28 @@
+#pragma once
+#include "engine/physics/internal/BodyProxy.h"
+#include "engine/physics/internal/BulletConvert.h"
+
+namespace engine::physics_detail
+{
+
+/// Broadphase filter: layer groups and masks both ways, never a body with the triggers it carries,
+/// and never two objects without a rigid body (nothing would be reported or pushed).
+class PairFilter final : public btOverlapFilterCallback
+{
+public:
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override
+    {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+            return false;
+        const auto* b0 = static_cast<const BodyProxy*>(
+            static_cast<btCollisionObject*>(p0->m_clientObject)->getUserPointer());
+        const auto* b1 = static_cast<const BodyProxy*>(
+            static_cast<btCollisionObject*>(p1->m_clientObject)->getUserPointer());
+        if (!b0 || !b1) return true;
+        if (b0->OwnerKey() == b1->OwnerKey()) return false;
+        return b0->HasRigidBody() || b1->HasRigidBody();
+    }
+};
+
+} // namespace engine::physics_detail

@@ -1,0 +1,603 @@
+#include "engine/physics/internal/WorldImpl.h"
+
+#include <algorithm>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/internal/BodyProxy.h"
+#include "engine/physics/internal/ColliderState.h"
+#include "engine/physics/internal/JointBuilder.h"
+#include "engine/physics/internal/JointState.h"
+#include "engine/physics/internal/Poses.h"
+#include "engine/physics/internal/RayQuery.h"
+#include "engine/physics/internal/ShapeBuilder.h"
+#include "engine/physics/internal/TriggerSweeper.h"
+#include "engine/physics/internal/WorldSync.h"
+
+namespace engine::physics_detail
+{
+
+namespace
+{
+
+constexpr float k_MaxRayLength = 1e5f;
+
+// Bullet allocates with malloc unless told otherwise: route it through operator new, like the rest of
+// the program, so allocation counts include it. Set before main, ahead of any Bullet allocation.
+void* BulletAlloc(std::size_t size)
+{
+    return ::operator new(size);
+}
+void BulletFree(void* block)
+{
+    ::operator delete(block);
+}
+[[maybe_unused]] const bool g_bulletAllocRouted = []
+{
+    btAlignedAllocSetCustom(&BulletAlloc, &BulletFree);
+    return true;
+}();
+
+int DepthOf(const Transform& t)
+{
+    int d = 0;
+    for (const Transform* p = t.Parent(); p; p = p->Parent())
+        ++d;
+    return d;
+}
+
+template <class T> void SwapRemove(std::vector<T*>& list, T& item)
+{
+    const std::size_t i = item.knownIndex;
+    if (i >= list.size() || list[i] != &item) return;
+    list[i] = list.back();
+    list[i]->knownIndex = i;
+    list.pop_back();
+}
+
+} // namespace
+
+WorldImpl::DeliveryHold::~DeliveryHold()
+{
+    if (--m_w.m_holdDepth == 0) m_w.m_contacts.Deliver();
+}
+
+WorldImpl::WorldImpl()
+{
+    m_config = std::make_unique<btDefaultCollisionConfiguration>();
+    m_dispatcher = std::make_unique<btCollisionDispatcher>(m_config.get());
+    m_broadphase = std::make_unique<btDbvtBroadphase>();
+    m_solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    m_world = std::make_unique<btDiscreteDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(),
+                                                        m_solver.get(), m_config.get());
+    m_world->getPairCache()->setOverlapFilterCallback(&m_filter);
+    m_world->setGravity(m_gravity);
+    m_world->setInternalTickCallback(&WorldImpl::PreTickThunk, this, true);
+    m_world->setInternalTickCallback(&WorldImpl::PostTickThunk, this, false);
+}
+
+WorldImpl::~WorldImpl()
+{
+    // Components may outlive the world: cut every link so their destructors leave it alone.
+    m_contacts.Clear();
+    for (JointState* s : m_joints)
+    {
+        if (s->constraint) m_world->removeConstraint(s->constraint.get());
+        s->constraint.reset();
+        s->a = s->b = nullptr;
+        s->world = nullptr;
+        s->enabled = false;
+    }
+    for (ColliderState* s : m_colliders)
+    {
+        if (s->lone)
+        {
+            RemoveObject(*s->lone);
+            s->lone->attachedTo = nullptr;
+        }
+        s->body = nullptr;
+        s->world = nullptr;
+        s->enabled = s->bindQueued = false;
+    }
+    for (BodyProxy* b : m_bodies)
+    {
+        RemoveObject(*b);
+        b->object->setCollisionShape(EmptyShape());
+        b->compound.reset();
+        b->children.clear();
+        b->triggers.clear();
+        b->world = nullptr;
+        b->enabled = b->addQueued = false;
+    }
+}
+
+// ---- registration -------------------------------------------------------------------------------
+
+void WorldImpl::Know(BodyProxy& p)
+{
+    if (p.world == this) return;
+    p.world = this;
+    p.knownIndex = m_bodies.size();
+    m_bodies.push_back(&p);
+}
+
+void WorldImpl::EnableBody(RigidBody& rb)
+{
+    BodyProxy& p = rb.Proxy();
+    Know(p);
+    p.enabled = true;
+    if (!p.addQueued)
+    {
+        p.addQueued = true;
+        m_addQueue.push_back(&p);
+    }
+    // Colliders below may be static scenery or belong to an upper body until now.
+    m_scratch.clear();
+    rb.GetObject().GetComponentsInChildren<Collider>(m_scratch);
+    for (Collider* c : m_scratch)
+        if (c->State().world == this && c->State().enabled) QueueBind(c->State());
+    m_writeOrderDirty = true;
+}
+
+void WorldImpl::DisableBody(BodyProxy& p)
+{
+    DeliveryHold hold(*this);
+    p.enabled = false;
+    if (p.addQueued)
+    {
+        std::erase(m_addQueue, &p);
+        p.addQueued = false;
+    }
+    RemoveBodyFromWorld(p);
+    if (p.rigidBody->IsDestroying()) DetachAll(p);
+    m_writeOrderDirty = true;
+}
+
+void WorldImpl::ForgetBody(BodyProxy& p)
+{
+    if (p.enabled) DisableBody(p);
+    DetachAll(p);
+    SwapRemove(m_bodies, p);
+    p.world = nullptr;
+    m_writeOrderDirty = true;
+}
+
+void WorldImpl::DetachAll(BodyProxy& b)
+{
+    // Its colliders go back to the queue and find a new owner (an upper body, or none).
+    for (ColliderState* c : b.children)
+    {
+        c->body = nullptr;
+        if (c->enabled) QueueBind(*c);
+    }
+    for (ColliderState* c : b.triggers)
+    {
+        c->body = nullptr;
+        c->lone->attachedTo = nullptr;
+        RemoveObject(*c->lone);
+        if (c->enabled) QueueBind(*c);
+    }
+    b.children.clear();
+    b.triggers.clear();
+    RebuildBody(b);
+}
+
+void WorldImpl::EnableCollider(Collider& c)
+{
+    ColliderState& s = c.State();
+    if (s.world != this)
+    {
+        s.world = this;
+        s.id = m_nextId++;
+        s.knownIndex = m_colliders.size();
+        m_colliders.push_back(&s);
+    }
+    s.enabled = true;
+    QueueBind(s);
+}
+
+void WorldImpl::DisableCollider(ColliderState& s)
+{
+    Forget(s, true);
+}
+
+void WorldImpl::ForgetCollider(ColliderState& s)
+{
+    Forget(s, false);
+    SwapRemove(m_colliders, s);
+    s.world = nullptr;
+}
+
+void WorldImpl::Forget(ColliderState& s, bool report)
+{
+    DeliveryHold hold(*this);
+    s.enabled = false;
+    if (s.bindQueued)
+    {
+        std::erase(m_bindQueue, &s);
+        s.bindQueued = false;
+    }
+    Unbind(s);
+    m_contacts.Forget(s, report);
+}
+
+void WorldImpl::EnableJoint(Joint& j)
+{
+    JointState& s = j.State();
+    if (s.world != this)
+    {
+        s.world = this;
+        s.knownIndex = m_joints.size();
+        m_joints.push_back(&s);
+    }
+    s.enabled = true;
+}
+
+void WorldImpl::DisableJoint(JointState& s)
+{
+    s.enabled = false;
+    Unlink(s);
+}
+
+void WorldImpl::ForgetJoint(JointState& s)
+{
+    DisableJoint(s);
+    SwapRemove(m_joints, s);
+    s.world = nullptr;
+}
+
+// ---- binding colliders to Bullet objects ----------------------------------------------------------
+
+void WorldImpl::QueueBind(ColliderState& s)
+{
+    if (s.bindQueued) return;
+    s.bindQueued = true;
+    m_bindQueue.push_back(&s);
+}
+
+btTransform WorldImpl::LocalInBody(const Collider& c, const RigidBody& rb) const
+{
+    if (&c.GetObject() == &rb.GetObject())
+        return btTransform(btQuaternion::getIdentity(),
+                           ToBt(Vector3::Scale(c.center, c.GetTransform().LossyScale())));
+    return PoseOf(rb.GetTransform()).inverseTimes(ColliderPose(c));
+}
+
+void WorldImpl::Bind(ColliderState& s)
+{
+    s.bindQueued = false;
+    Unbind(s);
+    if (!s.enabled) return;
+    Collider& c = s.Owner();
+    const ShapeParams params = c.Shape();
+    ShapeBuilder::Build(c, params, c.GetTransform().LossyScale(), s);
+    s.appliedTrigger = c.isTrigger;
+    if (!s.shape) return;
+    RigidBody* rb = params.kind == ShapeKind::Mesh ? nullptr : c.AttachedRigidBody();
+    BodyProxy* target = rb ? &rb->Proxy() : nullptr;
+    if (target) Know(*target);
+    if (target && !s.appliedTrigger)
+    {
+        s.local = LocalInBody(c, *rb);
+        s.body = target;
+        target->children.push_back(&s);
+        RebuildBody(*target);
+        return;
+    }
+    if (!s.lone) s.lone = std::make_unique<BodyProxy>(nullptr, &s);
+    BodyProxy& lone = *s.lone;
+    lone.attachedTo = target;
+    if (target)
+    {
+        lone.kinematic = true; // it follows its body
+        s.body = target;
+        s.local = LocalInBody(c, *rb);
+        target->triggers.push_back(&s);
+    }
+    btRigidBody& o = *lone.object;
+    int flags = o.getCollisionFlags() &
+                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    flags |= lone.kinematic ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    if (s.appliedTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    o.setCollisionFlags(flags);
+    o.setCollisionShape(s.shape.get());
+    const btTransform pose = target ? target->object->getWorldTransform() * s.local : ColliderPose(c);
+    o.setWorldTransform(pose);
+    o.setInterpolationWorldTransform(pose);
+    lone.stamp = c.GetTransform().ChangeStamp();
+    lone.layer = c.GetObject().Layer();
+    if (!target || target->inWorld) AddObject(lone);
+}
+
+void WorldImpl::Unbind(ColliderState& s)
+{
+    if (BodyProxy* b = s.body)
+    {
+        s.body = nullptr;
+        if (s.lone && s.lone->attachedTo == b)
+        {
+            std::erase(b->triggers, &s);
+            s.lone->attachedTo = nullptr;
+        }
+        else
+        {
+            std::erase(b->children, &s);
+            RebuildBody(*b); // before the collider's shape can go away
+        }
+    }
+    if (s.lone)
+    {
+        RemoveObject(*s.lone);
+        s.lone->object->setCollisionShape(EmptyShape());
+    }
+}
+
+void WorldImpl::RebuildBody(BodyProxy& b)
+{
+    const bool wasIn = b.inWorld;
+    RemoveObject(b);
+    std::unique_ptr<btCompoundShape> old = std::move(b.compound);
+    btCollisionShape* shape = EmptyShape();
+    float inner = 0.05f;
+    if (b.children.size() == 1 && NearlyIdentity(b.children.front()->local))
+    {
+        shape = b.children.front()->shape.get();
+        inner = b.children.front()->innerRadius;
+    }
+    else if (!b.children.empty())
+    {
+        b.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.children.size()));
+        inner = b.children.front()->innerRadius;
+        for (ColliderState* c : b.children)
+        {
+            b.compound->addChildShape(c->local, c->shape.get());
+            inner = std::min(inner, c->innerRadius);
+        }
+        shape = b.compound.get();
+    }
+    b.object->setCollisionShape(shape);
+    old.reset();
+    b.innerRadius = std::max(inner, 0.01f);
+    if (b.rigidBody && b.applied.mass >= 0)
+    {
+        WorldSync::ApplyMass(*this, b);
+        WorldSync::ApplyCcd(*this, b);
+    }
+    if (wasIn) AddObject(b);
+}
+
+void WorldImpl::AddObject(BodyProxy& p)
+{
+    if (p.inWorld) return;
+    const int group = LayerBit(p.layer);
+    const int mask = static_cast<int>(m_layers.Row(p.layer));
+    m_world->addRigidBody(p.object.get(), group, mask);
+    // A kinematic object left to sleep stops reporting.
+    if (p.kinematic || p.attachedTo)
+        p.object->forceActivationState(DISABLE_DEACTIVATION);
+    else if (p.rigidBody)
+    {
+        p.object->forceActivationState(ACTIVE_TAG);
+        p.object->activate(true);
+    }
+    p.inWorld = true;
+    p.lastTick = p.object->getWorldTransform();
+}
+
+void WorldImpl::RemoveObject(BodyProxy& p)
+{
+    if (!p.inWorld) return;
+    m_world->removeRigidBody(p.object.get());
+    p.inWorld = false;
+}
+
+void WorldImpl::Readd(BodyProxy& p)
+{
+    if (!p.inWorld) return;
+    RemoveObject(p);
+    AddObject(p);
+}
+
+void WorldImpl::AddBodyToWorld(BodyProxy& b)
+{
+    const Transform& t = b.rigidBody->GetTransform();
+    b.layer = b.rigidBody->GetObject().Layer();
+    b.depth = DepthOf(t);
+    const btTransform pose = PoseOf(t);
+    b.stamp = t.ChangeStamp();
+    b.object->setWorldTransform(pose);
+    b.object->setInterpolationWorldTransform(pose);
+    WorldSync::ApplySettings(*this, b, true);
+    AddObject(b);
+    FollowTriggers(b);
+    for (ColliderState* c : b.triggers)
+        AddObject(*c->lone);
+    m_writeOrderDirty = true;
+}
+
+void WorldImpl::RemoveBodyFromWorld(BodyProxy& b)
+{
+    RemoveObject(b);
+    DropJoints(b);
+    for (ColliderState* c : b.children)
+        m_contacts.Forget(*c, true);
+    for (ColliderState* c : b.triggers)
+    {
+        RemoveObject(*c->lone);
+        m_contacts.Forget(*c, true);
+    }
+}
+
+void WorldImpl::SwitchKinematic(BodyProxy& b, bool kinematic)
+{
+    const bool changed = b.kinematic != kinematic;
+    if (!changed && b.applied.mass >= 0) return;
+    // Flags alone leave the body hanging: take it out, change mass and flags, put it back.
+    const bool wasIn = b.inWorld;
+    RemoveObject(b);
+    b.kinematic = kinematic;
+    WorldSync::ApplyMass(*this, b);
+    btRigidBody& o = *b.object;
+    o.setInterpolationWorldTransform(o.getWorldTransform());
+    if (changed)
+    {
+        // It starts from rest where it stands.
+        o.setLinearVelocity(btVector3(0, 0, 0));
+        o.setAngularVelocity(btVector3(0, 0, 0));
+        o.setInterpolationLinearVelocity(btVector3(0, 0, 0));
+        o.setInterpolationAngularVelocity(btVector3(0, 0, 0));
+    }
+    WorldSync::ApplyGravity(*this, b);
+    if (wasIn) AddObject(b);
+    b.stamp = b.rigidBody->GetTransform().ChangeStamp();
+}
+
+void WorldImpl::FollowTriggers(BodyProxy& b)
+{
+    const btTransform& pose = b.object->getWorldTransform();
+    for (ColliderState* c : b.triggers)
+        c->lone->object->setWorldTransform(pose * c->local);
+}
+
+void WorldImpl::SetGravity(const btVector3& g)
+{
+    m_gravity = g;
+    m_world->setGravity(g);
+    for (BodyProxy* b : m_bodies)
+        if (b->rigidBody->useGravity) b->object->setGravity(g);
+}
+
+int WorldImpl::SolverIterations() const
+{
+    return m_world->getSolverInfo().m_numIterations;
+}
+void WorldImpl::SetSolverIterations(int n)
+{
+    m_world->getSolverInfo().m_numIterations = std::max(1, n);
+}
+
+// ---- stepping -----------------------------------------------------------------------------------
+
+void WorldImpl::SyncPending()
+{
+    // Bodies first: colliders joining them need them in the world.
+    for (std::size_t i = 0; i < m_addQueue.size(); ++i)
+    {
+        BodyProxy& b = *m_addQueue[i];
+        b.addQueued = false;
+        if (b.enabled) AddBodyToWorld(b);
+    }
+    m_addQueue.clear();
+    for (std::size_t i = 0; i < m_bindQueue.size(); ++i)
+        Bind(*m_bindQueue[i]);
+    m_bindQueue.clear();
+}
+
+void WorldImpl::Step(float dt)
+{
+    if (!(dt > 0)) return;
+    DeliveryHold hold(*this); // events go out after the step, never from inside it
+    SyncPending();
+    WorldSync::ApplyFilters(*this);
+    WorldSync::SyncColliders(*this);
+    SyncPending();
+    WorldSync::SyncBodies(*this);
+    WorldSync::SyncJoints(*this);
+    const int n = m_subSteps;
+    const btScalar h = dt / static_cast<btScalar>(n);
+    if (n > 1)
+        for (BodyProxy* b : m_bodies)
+        {
+            b->savedForce = b->object->getTotalForce();
+            b->savedTorque = b->object->getTotalTorque();
+        }
+    for (int k = 0; k < n; ++k)
+    {
+        // Bullet clears forces after each call: forces given for this step act on every sub-step.
+        if (k > 0)
+            for (BodyProxy* b : m_bodies)
+                if (b->inWorld && !b->kinematic && (!b->savedForce.isZero() || !b->savedTorque.isZero()))
+                {
+                    b->object->applyCentralForce(b->savedForce);
+                    b->object->applyTorque(b->savedTorque);
+                }
+        m_world->stepSimulation(h, 0, h);
+    }
+    WorldSync::WriteBack(*this);
+    ++m_steps;
+}
+
+void WorldImpl::PreTickThunk(btDynamicsWorld* world, btScalar)
+{
+    static_cast<WorldImpl*>(world->getWorldUserInfo())->PreTick();
+}
+
+void WorldImpl::PostTickThunk(btDynamicsWorld* world, btScalar)
+{
+    static_cast<WorldImpl*>(world->getWorldUserInfo())->PostTick();
+}
+
+void WorldImpl::PreTick()
+{
+    for (BodyProxy* b : m_bodies)
+        if (b->inWorld) b->tickVelocity = b->object->getLinearVelocity();
+}
+
+void WorldImpl::PostTick()
+{
+    for (BodyProxy* b : m_bodies)
+        if (b->inWorld) FollowTriggers(*b);
+    for (BodyProxy* b : m_bodies)
+        if (b->inWorld) TriggerSweeper::Sweep(*m_world, *b, m_contacts);
+    m_contacts.CollectManifolds(*m_dispatcher);
+    m_contacts.EndTick();
+    for (BodyProxy* b : m_bodies)
+        if (b->inWorld) b->lastTick = b->object->getWorldTransform();
+}
+
+bool WorldImpl::Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastHit& hit,
+                        bool includeTriggers)
+{
+    SyncPending();
+    const float length = std::min(maxDistance, k_MaxRayLength);
+    if (!(length > 0)) return false;
+    return RayQuery::Closest(*m_world, ray, length, layerMask, includeTriggers, hit);
+}
+
+// ---- joints -------------------------------------------------------------------------------------
+
+void WorldImpl::Link(JointState& s, BodyProxy& a, BodyProxy& b)
+{
+    s.constraint = JointBuilder::Build(s.Owner(), *a.object, *b.object, s);
+    if (!s.constraint) return;
+    m_world->addConstraint(s.constraint.get(), !s.Owner().enableCollision);
+    s.a = &a;
+    s.b = &b;
+    // Linked bodies share a group so sweeps of one ignore the others.
+    const int keep = a.jointGroup ? a.jointGroup : (b.jointGroup ? b.jointGroup : m_nextJointGroup++);
+    const int merge = a.jointGroup && b.jointGroup && a.jointGroup != b.jointGroup ? b.jointGroup : 0;
+    for (BodyProxy* p : m_bodies)
+        if (merge && p->jointGroup == merge) p->jointGroup = keep;
+    a.jointGroup = b.jointGroup = keep;
+    a.object->activate(true);
+    b.object->activate(true);
+}
+
+void WorldImpl::Unlink(JointState& s)
+{
+    if (s.constraint) m_world->removeConstraint(s.constraint.get());
+    s.constraint.reset();
+    s.a = s.b = nullptr;
+}
+
+void WorldImpl::DropJoints(BodyProxy& b)
+{
+    for (JointState* s : m_joints)
+        if (s->a == &b || s->b == &b) Unlink(*s);
+}
+
+} // namespace engine::physics_detail

@@ -1,0 +1,261 @@
+#include "engine/physics/internal/WorldSync.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/internal/BodyProxy.h"
+#include "engine/physics/internal/ColliderState.h"
+#include "engine/physics/internal/JointState.h"
+#include "engine/physics/internal/Poses.h"
+#include "engine/physics/internal/WorldImpl.h"
+
+namespace engine::physics_detail
+{
+
+namespace
+{
+
+constexpr float k_DragStep = 0.02f;
+
+// Bullet damps by (1 - d)^dt; drag means a factor 1 / (1 + drag·dt) per 0.02 s step.
+btScalar DragToDamping(float drag)
+{
+    const double d = 1.0 - std::pow(1.0 + std::max(drag, 0.0f) * k_DragStep, -1.0 / k_DragStep);
+    return static_cast<btScalar>(std::clamp(d, 0.0, 1.0));
+}
+
+} // namespace
+
+void WorldSync::ApplySettings(WorldImpl& w, BodyProxy& b, bool all)
+{
+    const RigidBody& rb = *b.rigidBody;
+    BodySettings& s = b.applied;
+    if (rb.isKinematic != b.kinematic || s.mass < 0)
+        w.SwitchKinematic(b, rb.isKinematic);
+    else if (all || rb.mass != s.mass || rb.freezeRotation != s.freezeRotation)
+        ApplyMass(w, b);
+    if (all || rb.drag != s.drag || rb.angularDrag != s.angularDrag)
+    {
+        b.object->setDamping(DragToDamping(rb.drag), DragToDamping(rb.angularDrag));
+        s.drag = rb.drag;
+        s.angularDrag = rb.angularDrag;
+    }
+    if (all || rb.useGravity != s.useGravity) ApplyGravity(w, b);
+    const bool continuous = rb.collisionDetection == CollisionDetectionMode::Continuous;
+    if (all || continuous != s.continuous)
+    {
+        s.continuous = continuous;
+        ApplyCcd(w, b);
+    }
+    if (all) b.object->setSleepingThresholds(0.1f, 0.1f);
+}
+
+void WorldSync::ApplyMass(WorldImpl&, BodyProxy& b)
+{
+    const RigidBody& rb = *b.rigidBody;
+    btRigidBody& o = *b.object;
+    int flags = o.getCollisionFlags() &
+                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+    if (b.kinematic)
+    {
+        o.setMassProps(0, btVector3(0, 0, 0)); // sets CF_STATIC_OBJECT, cleared below
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    }
+    else
+    {
+        const btScalar m = std::max(rb.mass, 1e-4f);
+        btVector3 inertia(0.1f * m, 0.1f * m, 0.1f * m);
+        if (o.getCollisionShape() != EmptyShape()) o.getCollisionShape()->calculateLocalInertia(m, inertia);
+        o.setMassProps(m, inertia);
+    }
+    o.setCollisionFlags(flags);
+    o.updateInertiaTensor();
+    o.setAngularFactor(rb.freezeRotation ? 0.0f : 1.0f);
+    if (rb.freezeRotation) o.setAngularVelocity(btVector3(0, 0, 0));
+    b.applied.mass = rb.mass;
+    b.applied.freezeRotation = rb.freezeRotation;
+}
+
+void WorldSync::ApplyGravity(WorldImpl& w, BodyProxy& b)
+{
+    const bool use = b.rigidBody->useGravity;
+    btRigidBody& o = *b.object;
+    o.setFlags(use ? (o.getFlags() & ~BT_DISABLE_WORLD_GRAVITY) : (o.getFlags() | BT_DISABLE_WORLD_GRAVITY));
+    o.setGravity(use && !b.kinematic ? w.m_gravity : btVector3(0, 0, 0));
+    b.applied.useGravity = use;
+}
+
+void WorldSync::ApplyCcd(WorldImpl&, BodyProxy& b)
+{
+    const bool on = b.applied.continuous;
+    b.object->setCcdMotionThreshold(on ? b.innerRadius : 0);
+    b.object->setCcdSweptSphereRadius(on ? b.innerRadius * 0.9f : 0);
+}
+
+void WorldSync::MakeLoneKinematic(WorldImpl& w, BodyProxy& lone)
+{
+    const bool wasIn = lone.inWorld;
+    w.RemoveObject(lone);
+    lone.kinematic = true;
+    btRigidBody& o = *lone.object;
+    o.setCollisionFlags((o.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                        btCollisionObject::CF_KINEMATIC_OBJECT);
+    if (wasIn) w.AddObject(lone);
+}
+
+void WorldSync::ApplyFilters(WorldImpl& w)
+{
+    if (!w.m_layers.TakeChanged()) return;
+    for (BodyProxy* b : w.m_bodies)
+        w.Readd(*b);
+    for (ColliderState* c : w.m_colliders)
+        if (c->lone) w.Readd(*c->lone);
+}
+
+void WorldSync::SyncColliders(WorldImpl& w)
+{
+    for (ColliderState* s : w.m_colliders)
+    {
+        if (!s->enabled || s->bindQueued) continue;
+        Collider& c = s->Owner();
+        const Transform& t = c.GetTransform();
+        if (c.isTrigger != s->appliedTrigger || c.Shape() != s->applied)
+        {
+            w.QueueBind(*s);
+            continue;
+        }
+        if (!s->shape) continue;
+        const int layer = c.GetObject().Layer();
+        if (!s->body)
+        {
+            // Scenery (or a trigger) without a body: follow the transform when code moves it.
+            BodyProxy& lone = *s->lone;
+            if (t.ChangeStamp() == lone.stamp && layer == lone.layer) continue;
+            if (t.LossyScale() != s->appliedScale)
+            {
+                w.QueueBind(*s);
+                continue;
+            }
+            if (layer != lone.layer)
+            {
+                lone.layer = layer;
+                w.Readd(lone);
+            }
+            const btTransform pose = ColliderPose(c);
+            lone.stamp = t.ChangeStamp();
+            if (NearlyEqual(pose, lone.object->getWorldTransform())) continue;
+            if (!lone.kinematic) MakeLoneKinematic(w, lone);
+            lone.object->setWorldTransform(pose);
+            if (lone.inWorld) w.m_world->updateSingleAabb(lone.object.get());
+            continue;
+        }
+        if (t.LossyScale() != s->appliedScale)
+        {
+            w.QueueBind(*s);
+            continue;
+        }
+        BodyProxy& b = *s->body;
+        if (s->lone && layer != s->lone->layer)
+        {
+            s->lone->layer = layer;
+            w.Readd(*s->lone);
+        }
+        if (&c.GetObject() == &b.rigidBody->GetObject()) continue;
+        // On a descendant: its offset from the body may change (animated parts).
+        const btTransform local = w.LocalInBody(c, *b.rigidBody);
+        if (NearlyEqual(local, s->local)) continue;
+        s->local = local;
+        if (s->lone) continue;
+        const auto it = std::find(b.children.begin(), b.children.end(), s);
+        if (b.compound && it != b.children.end())
+            b.compound->updateChildTransform(static_cast<int>(it - b.children.begin()), local);
+        else
+            w.RebuildBody(b);
+    }
+}
+
+void WorldSync::SyncBodies(WorldImpl& w)
+{
+    for (BodyProxy* b : w.m_bodies)
+    {
+        if (!b->enabled || !b->inWorld) continue;
+        RigidBody& rb = *b->rigidBody;
+        ApplySettings(w, *b, false);
+        if (rb.GetObject().Layer() != b->layer)
+        {
+            b->layer = rb.GetObject().Layer();
+            w.Readd(*b);
+        }
+        Transform& t = rb.GetTransform();
+        if (b->hasMove || b->hasTurn)
+        {
+            t.SetPositionAndRotation(b->hasMove ? FromBt(b->movePosition) : t.Position(),
+                                     b->hasTurn ? FromBt(b->moveRotation) : t.Rotation());
+            b->hasMove = b->hasTurn = false;
+        }
+        btRigidBody& o = *b->object;
+        if (b->kinematic)
+        {
+            // Bullet derives the kinematic velocity from the last and the new pose.
+            o.setWorldTransform(PoseOf(t));
+            b->stamp = t.ChangeStamp();
+        }
+        else if (t.ChangeStamp() != b->stamp)
+        {
+            const btTransform pose = PoseOf(t);
+            b->stamp = t.ChangeStamp();
+            if (!NearlyEqual(pose, o.getWorldTransform()))
+            {
+                o.setWorldTransform(pose);
+                o.setInterpolationWorldTransform(pose);
+                o.activate(true);
+                b->lastTick = pose; // a jump is not a sweep
+            }
+        }
+        w.FollowTriggers(*b);
+    }
+}
+
+void WorldSync::SyncJoints(WorldImpl& w)
+{
+    for (JointState* s : w.m_joints)
+    {
+        if (!s->enabled) continue;
+        const Joint& j = s->Owner();
+        RigidBody* ra = j.GetComponent<RigidBody>();
+        RigidBody* rb = j.connectedBody.Get();
+        BodyProxy* a = ra ? &ra->Proxy() : nullptr;
+        BodyProxy* b = rb && !rb->IsDestroying() ? &rb->Proxy() : nullptr;
+        const bool ready = a && b && a != b && a->inWorld && b->inWorld;
+        if (s->constraint && (!ready || s->a != a || s->b != b)) w.Unlink(*s);
+        if (!s->constraint && ready) w.Link(*s, *a, *b);
+    }
+}
+
+void WorldSync::WriteBack(WorldImpl& w)
+{
+    if (w.m_writeOrderDirty)
+    {
+        w.m_writeOrder.clear();
+        for (BodyProxy* b : w.m_bodies)
+            if (b->enabled) w.m_writeOrder.push_back(b);
+        std::stable_sort(w.m_writeOrder.begin(), w.m_writeOrder.end(),
+                         [](const BodyProxy* x, const BodyProxy* y) { return x->depth < y->depth; });
+        w.m_writeOrderDirty = false;
+    }
+    for (BodyProxy* b : w.m_writeOrder)
+    {
+        if (!b->inWorld || b->kinematic || !b->object->isActive()) continue;
+        Transform& t = b->rigidBody->GetTransform();
+        const btTransform& pose = b->object->getWorldTransform();
+        t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+        // Read it back so a later move of a parent shows in the stamp.
+        (void)t.LocalToWorld();
+        b->stamp = t.ChangeStamp();
+    }
+}
+
+} // namespace engine::physics_detail

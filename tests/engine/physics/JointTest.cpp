@@ -1,0 +1,151 @@
+// Joints for ragdolls: a limb hanging from a fixed anchor by a hinge or a cone-twist joint.
+#include "PhysicsFixture.h"
+
+#include <cmath>
+
+#include "engine/math/Mathf.h"
+#include "engine/physics/ConeTwistJoint.h"
+#include "engine/physics/HingeJoint.h"
+
+namespace physics_test
+{
+namespace
+{
+
+enum class Kind
+{
+    Hinge,
+    ConeTwist
+};
+
+struct JointCase
+{
+    Kind kind;
+    float limitDegrees; // 0: no limit
+};
+
+// The anchor sits at (0, 5, 0); a limb (a capsule 2 long along X) hangs from it by its end, starting
+// level, and swings down under gravity.
+class PendulumTest : public PhysicsFixture, public ::testing::WithParamInterface<JointCase>
+{
+protected:
+    void SetUp() override
+    {
+        anchor = Make("Anchor", {0, 5, 0});
+        AddBody(anchor, false, true);
+        AddShape(anchor, Shape::Sphere, 0.2f);
+        limb = Make("Limb", {k_Arm, 5, 0});
+        limbBody = &AddBody(limb);
+        auto& shape = limb->AddComponent<CapsuleCollider>();
+        shape.direction = 0;
+        shape.radius = 0.2f;
+        shape.height = 2 * k_Arm;
+        const JointCase c = GetParam();
+        if (c.kind == Kind::Hinge)
+        {
+            auto& h = limb->AddComponent<HingeJoint>();
+            h.axis = {0, 0, 1};
+            h.useLimits = c.limitDegrees > 0;
+            h.limitMin = -c.limitDegrees;
+            h.limitMax = c.limitDegrees;
+            joint = &h;
+        }
+        else
+        {
+            auto& j = limb->AddComponent<ConeTwistJoint>();
+            j.axis = {-1, 0, 0}; // along the arm
+            j.swingAxis = {0, 1, 0};
+            const float limit = c.limitDegrees > 0 ? c.limitDegrees : 179.0f;
+            j.swing1Limit = j.swing2Limit = limit;
+            joint = &j;
+        }
+        joint->connectedBody = anchor->GetComponent<RigidBody>();
+        joint->anchor = {-k_Arm, 0, 0};
+    }
+
+    float ArmLength() const { return Vector3::Distance(limbBody->Position(), {0, 5, 0}); }
+
+    static constexpr float k_Arm = 1.0f; // pivot to the limb's centre
+    SceneObject* anchor = nullptr;
+    SceneObject* limb = nullptr;
+    RigidBody* limbBody = nullptr;
+    Joint* joint = nullptr;
+};
+
+TEST_P(PendulumTest, LimbSwingsOnItsArmWithinTheLimit)
+{
+    const JointCase c = GetParam();
+    float lowest = 5.0f;
+    for (int i = 0; i < 100; ++i)
+    {
+        Steps(1);
+        ASSERT_TRUE(joint->IsConnected());
+        EXPECT_NEAR(ArmLength(), k_Arm, 0.03f) << "step " << i;
+        lowest = std::min(lowest, limbBody->Position().y);
+    }
+    if (c.limitDegrees > 0)
+    {
+        const float floorOfSwing = 5.0f - k_Arm * std::sin((c.limitDegrees + 4) * Mathf::Deg2Rad);
+        EXPECT_GT(lowest, floorOfSwing) << "the limit holds the limb up";
+        EXPECT_LT(lowest, 5.0f - k_Arm * std::sin((c.limitDegrees - 4) * Mathf::Deg2Rad))
+            << "but it swings that far";
+        if (c.kind == Kind::Hinge)
+        {
+            EXPECT_LE(std::fabs(static_cast<HingeJoint*>(joint)->Angle()), c.limitDegrees + 4);
+        }
+    }
+    else
+    {
+        EXPECT_LT(lowest, 5.0f - k_Arm * 0.95f) << "free: it swings through the bottom";
+    }
+}
+
+TEST_P(PendulumTest, LinkGoesWithEitherBody)
+{
+    Steps(5);
+    ASSERT_TRUE(joint->IsConnected());
+    anchor->GetComponent<RigidBody>()->SetEnabled(false);
+    Steps(1);
+    EXPECT_FALSE(joint->IsConnected());
+    anchor->GetComponent<RigidBody>()->SetEnabled(true);
+    Steps(1);
+    EXPECT_TRUE(joint->IsConnected()) << "made again when both are back";
+    EXPECT_NEAR(ArmLength(), k_Arm, 0.05f);
+
+    const float yBefore = limbBody->Position().y;
+    SceneObject::Destroy(anchor);
+    Steps(60);
+    EXPECT_FALSE(joint->IsConnected());
+    EXPECT_FALSE(joint->connectedBody);
+    // 1.2 s of free fall is over 7 units.
+    EXPECT_LT(limbBody->Position().y, yBefore - 5.0f) << "nothing holds the limb any more";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PendulumTest,
+                         ::testing::Values(JointCase{Kind::Hinge, 0}, JointCase{Kind::Hinge, 30},
+                                           JointCase{Kind::ConeTwist, 0}, JointCase{Kind::ConeTwist, 30}),
+                         [](const auto& info)
+                         {
+                             return std::string(info.param.kind == Kind::Hinge ? "Hinge" : "ConeTwist") +
+                                    (info.param.limitDegrees > 0 ? "Limited" : "Free");
+                         });
+
+TEST_F(PhysicsFixture, LinkedPartsDoNotCollideWithEachOther)
+{
+    // Two overlapping boxes, linked: without the link they would push each other apart.
+    SceneObject* a = Make("A", {0, 0, 0});
+    AddBody(a, false);
+    AddBox(a, {1, 1, 1});
+    SceneObject* b = Make("B", {0.5f, 0, 0});
+    AddBody(b, false);
+    AddBox(b, {1, 1, 1});
+    auto& j = b->AddComponent<ConeTwistJoint>();
+    j.connectedBody = a->GetComponent<RigidBody>();
+    j.anchor = {-0.25f, 0, 0};
+    Steps(20);
+    EXPECT_NEAR(a->GetTransform().Position().x, 0.0f, 1e-3f);
+    EXPECT_NEAR(b->GetTransform().Position().x, 0.5f, 1e-3f);
+}
+
+} // namespace
+} // namespace physics_test
