@@ -18,6 +18,9 @@ struct AppOptions
     std::string report; ///< report file
     bool validate = false;
     std::string content; ///< content folder override
+    bool autoplay = false; ///< the bot plays through the pointer
+    std::string record;    ///< write every pointer event with its frame here
+    std::string replay;    ///< feed back the pointer events of this recording
 };
 
 /// Parses argv into `options`. Returns true to go on; false with `exitCode` set when the program

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "engine/app/EngineTypes.h"
+#include "engine/app/InputRecording.h"
 #include "engine/app/Report.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -11,6 +12,7 @@
 #include "engine/core/Scene.h"
 #include "engine/data/ContentValidator.h"
 #include "engine/data/SceneData.h"
+#include "engine/input/InputModule.h"
 #include "engine/storage/KeyValueStore.h"
 
 namespace engine
@@ -91,6 +93,19 @@ int Application::Play(const std::filesystem::path& content)
             KeyValueStore::SetCurrent(nullptr);
             return 1;
         }
+        InputRecording recording;
+        if (!m_options.replay.empty())
+        {
+            if (!recording.Read(m_options.replay, error))
+            {
+                std::cerr << "metro-fling: " << error << '\n';
+                KeyValueStore::SetCurrent(nullptr);
+                return 1;
+            }
+            recording.Feed(rt.Module<InputModule>());
+        }
+        if (!m_options.record.empty()) recording.Attach(rt.Module<InputModule>());
+        if (m_setup) m_setup(rt, m_options);
         const bool loaded =
             m_options.scene.empty() ? rt.Scenes().LoadScene(0) : rt.Scenes().LoadScene(m_options.scene);
         if (!loaded)
@@ -118,6 +133,11 @@ int Application::Play(const std::filesystem::path& content)
             }
         }
         report.Finish();
+        if (!m_options.record.empty() && !recording.Write(m_options.record, error))
+        {
+            std::cerr << "metro-fling: " << error << '\n';
+            status = 1;
+        }
         if (!m_options.report.empty() && !report.Write(m_options.report, error))
         {
             std::cerr << "metro-fling: " << error << '\n';

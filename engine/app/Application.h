@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "engine/app/AppOptions.h"
@@ -7,12 +8,18 @@
 namespace engine
 {
 
+class Runtime;
+
 /// Runs the game: opens the store, loads content and the start scene, runs frames until the end,
 /// writes the report. Headless runs use a fixed frame time and the seed, so they are reproducible.
 class Application
 {
 public:
     explicit Application(AppOptions options);
+    /// Called once the runtime and its modules exist, before the start scene loads (the game
+    /// installs its services here, e.g. the autoplay bot).
+    using Setup = std::function<void(Runtime& runtime, const AppOptions& options)>;
+    void SetSetup(Setup setup) { m_setup = std::move(setup); }
     /// Runs to the end; returns the process exit status (0 normal end, 1 bad content or arguments).
     int Run();
 
@@ -24,6 +31,7 @@ private:
     int Play(const std::filesystem::path& content);
 
     AppOptions m_options;
+    Setup m_setup;
 };
 
 } // namespace engine
