@@ -1,0 +1,61 @@
+#pragma once
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/math/Color.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+
+namespace engine
+{
+
+class MeshFilter;
+class Registry;
+
+/// Draws its object's MeshFilter mesh: sub-mesh i with shared material i (the last one where
+/// there are fewer materials; the default material where there are none). Colours can be
+/// overridden per object and material index without touching the shared materials.
+class MeshRenderer : public Renderer
+{
+public:
+    /// The shared materials, by sub-mesh.
+    const std::vector<Ref<Material>>& SharedMaterials() const { return m_materials; }
+    void SetSharedMaterials(std::vector<Ref<Material>> materials) { m_materials = std::move(materials); }
+    /// The first shared material (null when there is none).
+    Material* SharedMaterial() const { return m_materials.empty() ? nullptr : m_materials.front().Get(); }
+    /// Makes `material` the only shared material.
+    void SetSharedMaterial(Material* material) { m_materials.assign(1, Ref<Material>(material)); }
+
+    /// Draws colour `property` ("_BaseColor" or "_EmissionColor") of material `materialIndex` as
+    /// `color` for this object only; false for an unknown property or a negative index.
+    bool SetColorOverride(int materialIndex, std::string_view property, const Color& color);
+    /// The override in effect, if any.
+    bool GetColorOverride(int materialIndex, std::string_view property, Color& out) const;
+    /// Removes one override, or every override of this renderer.
+    void ClearColorOverride(int materialIndex, std::string_view property);
+    void ClearColorOverrides() { m_overrides.clear(); }
+    /// The colour drawn for `property` of material `materialIndex`: the override, else the material's.
+    Color ResolvedColor(int materialIndex, std::string_view property) const;
+
+    /// Adds one draw per sub-mesh of the MeshFilter's mesh.
+    void Collect(FrameBuilder& builder) override;
+
+    /// Scene-data registration: "materials".
+    static void Register(Registry& r);
+
+private:
+    struct Overrides
+    {
+        bool set[Material::k_ColorPropertyCount] = {};
+        Color value[Material::k_ColorPropertyCount];
+    };
+    const Material& MaterialFor(std::size_t subMesh) const;
+    Color Resolved(std::size_t materialIndex, Material::ColorProperty p) const;
+
+    std::vector<Ref<Material>> m_materials;
+    std::vector<Overrides> m_overrides;
+    Ref<MeshFilter> m_filter;
+};
+
+} // namespace engine
