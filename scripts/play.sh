@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
-# Installs dependencies, builds the release game and runs it. Extra arguments go to the game.
-# This build has no window yet: the game runs headless and the script prints what happened.
+# Installs dependencies, builds the release game and starts it in a window. Extra arguments go to
+# the game. Without a display it says so and plays a short headless round instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup-deps.sh
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)" --target metro-fling
-report="${TMPDIR:-/tmp}/metro-fling-report.json"
-args=(--headless --report "$report")
-[[ " $* " == *" --seconds "* ]] || args+=(--seconds 20)
-build/release/app/metro-fling "${args[@]}" "$@"
-echo "Run finished; the last sample of $report:"
-python3 -c 'import json,sys; print(json.dumps(json.load(open(sys.argv[1]))["final"], indent=2))' "$report"
+bin=build/release/app/metro-fling
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] || [[ " $* " == *" --headless "* ]]; then
+  exec "$bin" "$@"
+fi
+out="${TMPDIR:-/tmp}/metro-fling"
+mkdir -p "$out"
+echo "No display found, so no window. Play with a display, or run without one, e.g.:"
+echo "  $bin --headless --autoplay --seconds 60 --report $out/report.json --screenshot $out/shot.png"
+echo "Running a 20-second headless round of \"Station 1\" now..."
+"$bin" --headless --scene "Station 1" --seconds 20 --report "$out/report.json" --screenshot "$out/shot.png" "$@"
+echo "Done: report in $out/report.json, last frame in $out/shot.png. Last sample:"
+python3 -c 'import json,sys; print(json.dumps(json.load(open(sys.argv[1]))["final"], indent=2))' "$out/report.json"

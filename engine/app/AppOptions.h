@@ -21,6 +21,8 @@ struct AppOptions
     bool autoplay = false; ///< the bot plays through the pointer
     std::string record;    ///< write every pointer event with its frame here
     std::string replay;    ///< feed back the pointer events of this recording
+    std::string screenshot;              ///< PNG written at `screenshotAt` (or at the end)
+    std::optional<double> screenshotAt;  ///< unscaled game time of the screenshot
 };
 
 /// Parses argv into `options`. Returns true to go on; false with `exitCode` set when the program

@@ -1,6 +1,8 @@
 #include "engine/app/Application.h"
 
+#include <chrono>
 #include <csignal>
+#include <thread>
 #include <iostream>
 
 #include "engine/app/EngineTypes.h"
@@ -10,9 +12,15 @@
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/data/ContentValidator.h"
 #include "engine/data/SceneData.h"
 #include "engine/input/InputModule.h"
+#include "engine/render/GlRenderBackend.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Screenshot.h"
+#include "engine/window/Window.h"
 #include "engine/storage/KeyValueStore.h"
 
 namespace engine
@@ -76,76 +84,134 @@ int Application::Validate(const std::filesystem::path& content)
 
 int Application::Play(const std::filesystem::path& content)
 {
-    if (!m_options.headless) Log::Warning("This build has no window yet: running headless (see --headless)");
-
     KeyValueStore store(KeyValueStore::ResolvePath(m_options.prefs));
     KeyValueStore::SetCurrent(&store);
     Random::InitState(m_options.seed);
-
-    int status = 0;
+    int status = 1;
     {
         Runtime rt;
-        CreateEngineModules(rt);
-        std::string error;
-        if (!InstallSceneData(rt, content, error))
-        {
-            std::cerr << "metro-fling: " << error << '\n';
-            KeyValueStore::SetCurrent(nullptr);
-            return 1;
-        }
-        InputRecording recording;
-        if (!m_options.replay.empty())
-        {
-            if (!recording.Read(m_options.replay, error))
-            {
-                std::cerr << "metro-fling: " << error << '\n';
-                KeyValueStore::SetCurrent(nullptr);
-                return 1;
-            }
-            recording.Feed(rt.Module<InputModule>());
-        }
-        if (!m_options.record.empty()) recording.Attach(rt.Module<InputModule>());
-        if (m_setup) m_setup(rt, m_options);
-        const bool loaded =
-            m_options.scene.empty() ? rt.Scenes().LoadScene(0) : rt.Scenes().LoadScene(m_options.scene);
-        if (!loaded)
-        {
-            // The scene manager has logged what went wrong and where.
-            std::cerr << "metro-fling: stopped: the start scene did not load\n";
-            KeyValueStore::SetCurrent(nullptr);
-            return 1;
-        }
-
-        std::signal(SIGINT, OnStopSignal);
-        std::signal(SIGTERM, OnStopSignal);
-        const double seconds = m_options.seconds.value_or(k_DefaultHeadlessSeconds);
-        const float dt = 1.0f / static_cast<float>(m_options.fps);
-        Report report;
-        report.Sample();
-        double nextSample = 1.0;
-        while (!g_stopRequested && rt.GetClock().unscaledTime + 1e-9 < seconds)
-        {
-            rt.Step(dt);
-            if (rt.GetClock().unscaledTime + 1e-9 >= nextSample)
-            {
-                report.Sample();
-                nextSample += 1.0;
-            }
-        }
-        report.Finish();
-        if (!m_options.record.empty() && !recording.Write(m_options.record, error))
-        {
-            std::cerr << "metro-fling: " << error << '\n';
-            status = 1;
-        }
-        if (!m_options.report.empty() && !report.Write(m_options.report, error))
-        {
-            std::cerr << "metro-fling: " << error << '\n';
-            status = 1;
-        }
+        status = RunWorld(rt, content);
     } // the runtime unloads its scenes here: disable steps save what they save
     KeyValueStore::SetCurrent(nullptr);
     return status;
 }
+
+int Application::RunWorld(Runtime& rt, const std::filesystem::path& content)
+{
+    CreateEngineModules(rt);
+    std::string error;
+    if (!InstallSceneData(rt, content, error)) return Fail(error);
+    InputRecording recording;
+    if (!m_options.replay.empty())
+    {
+        if (!recording.Read(m_options.replay, error)) return Fail(error);
+        recording.Feed(rt.Module<InputModule>());
+    }
+    if (!m_options.record.empty()) recording.Attach(rt.Module<InputModule>());
+
+    Window window;
+    if (!m_options.headless)
+    {
+        if (!window.Open(error))
+            return Fail("cannot open a window (" + error + "); without a display use --headless");
+        RenderWorld::Current().SetBackend(&window.Backend());
+    }
+    else if (m_options.screenshot.empty())
+    {
+        RenderWorld::Current().SetRenderEnabled(false); // nothing will look at the frames
+    }
+
+    if (m_setup) m_setup(rt, m_options);
+    const bool loaded = m_options.scene.empty() ? rt.Scenes().LoadScene(0) : rt.Scenes().LoadScene(m_options.scene);
+    if (!loaded)
+    {
+        RenderWorld::Current().SetBackend(nullptr);
+        // The scene manager has logged what went wrong and where.
+        return Fail("stopped: the start scene did not load");
+    }
+
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
+    FrameWatch watch(m_options);
+    int status = m_options.headless ? RunHeadless(rt, watch) : RunWindowed(rt, window, watch);
+    watch.report.Finish();
+    if (!watch.screenshotTaken && !m_options.screenshot.empty() && !TakeScreenshot()) status = 1;
+    if (!m_options.record.empty() && !recording.Write(m_options.record, error)) status = Fail(error);
+    if (!m_options.report.empty() && !watch.report.Write(m_options.report, error)) status = Fail(error);
+    RenderWorld::Current().SetBackend(nullptr);
+    return status;
+}
+
+int Application::RunHeadless(Runtime& rt, FrameWatch& watch)
+{
+    const double seconds = m_options.seconds.value_or(k_DefaultHeadlessSeconds);
+    const float dt = 1.0f / static_cast<float>(m_options.fps);
+    while (!g_stopRequested && rt.GetClock().unscaledTime + 1e-9 < seconds)
+    {
+        rt.Step(dt);
+        if (!AfterFrame(rt, watch)) return 1;
+    }
+    return 0;
+}
+
+int Application::RunWindowed(Runtime& rt, Window& window, FrameWatch& watch)
+{
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    while (!g_stopRequested && !window.ShouldClose())
+    {
+        if (m_options.seconds && rt.GetClock().unscaledTime >= *m_options.seconds) break;
+        window.Poll();
+        const auto now = Clock::now();
+        const float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        rt.Step(dt);
+        if (!AfterFrame(rt, watch)) return 1;
+        window.Present();
+        PaceFrame(now);
+    }
+    return 0;
+}
+
+void Application::PaceFrame(std::chrono::steady_clock::time_point frameStart) const
+{
+    // Vsync paces the default; a frame rate the game asks for is honoured on top of it.
+    const int fps = Time::TargetFrameRate();
+    if (fps <= 0) return;
+    const auto budget = std::chrono::duration<double>(1.0 / fps);
+    std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(budget));
+}
+
+bool Application::AfterFrame(Runtime& rt, FrameWatch& watch)
+{
+    const double t = rt.GetClock().unscaledTime + 1e-9;
+    if (t >= watch.nextSample)
+    {
+        watch.report.Sample();
+        watch.nextSample += 1.0;
+    }
+    if (!watch.screenshotTaken && !m_options.screenshot.empty() && m_options.screenshotAt && t >= *m_options.screenshotAt)
+    {
+        watch.screenshotTaken = true;
+        return TakeScreenshot();
+    }
+    return true;
+}
+
+bool Application::TakeScreenshot() const
+{
+    std::string error;
+    if (RenderSceneToPng(m_options.screenshot, Screen::Width(), Screen::Height(), error)) return true;
+    std::cerr << "metro-fling: screenshot failed: " << error << '\n';
+    return false;
+}
+
+int Application::Fail(const std::string& message)
+{
+    std::cerr << "metro-fling: " << message << '\n';
+    return 1;
+}
+
+Application::FrameWatch::FrameWatch(const AppOptions&) { report.Sample(); }
 
 } // namespace engine

@@ -1,14 +1,17 @@
 #pragma once
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
 
 #include "engine/app/AppOptions.h"
+#include "engine/app/Report.h"
 
 namespace engine
 {
 
 class Runtime;
+class Window;
 
 /// Runs the game: opens the store, loads content and the start scene, runs frames until the end,
 /// writes the report. Headless runs use a fixed frame time and the seed, so they are reproducible.
@@ -29,6 +32,22 @@ public:
 private:
     int Validate(const std::filesystem::path& content);
     int Play(const std::filesystem::path& content);
+
+    /// What the loop watches between frames: report samples and the screenshot moment.
+    struct FrameWatch
+    {
+        explicit FrameWatch(const AppOptions& options);
+        Report report;
+        double nextSample = 1.0;
+        bool screenshotTaken = false;
+    };
+    int RunWorld(Runtime& rt, const std::filesystem::path& content);
+    int RunHeadless(Runtime& rt, FrameWatch& watch);
+    int RunWindowed(Runtime& rt, Window& window, FrameWatch& watch);
+    void PaceFrame(std::chrono::steady_clock::time_point frameStart) const;
+    bool AfterFrame(Runtime& rt, FrameWatch& watch);
+    bool TakeScreenshot() const;
+    static int Fail(const std::string& message);
 
     AppOptions m_options;
     Setup m_setup;

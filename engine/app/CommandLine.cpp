@@ -21,6 +21,10 @@ bool ParseCommandLine(int argc, char** argv, AppOptions& options, int& exitCode)
     cli.add_option("--report", options.report, "Write a JSON report: 1 Hz samples and a final summary");
     cli.add_flag("--validate", options.validate, "Check all content; exit 1 on any error");
     cli.add_option("--content", options.content, "Content folder");
+    auto* shot = cli.add_option("--screenshot", options.screenshot, "Write a PNG of a frame (works headless)");
+    cli.add_option("--screenshot-at", options.screenshotAt, "Game time of the screenshot (default: the end)")
+        ->check(CLI::NonNegativeNumber)
+        ->needs(shot);
     cli.add_flag("--autoplay", options.autoplay, "The bot plays through the pointer");
     auto* record = cli.add_option("--record", options.record, "Write every pointer event with its frame");
     cli.add_option("--replay", options.replay, "Feed back the pointer events of a recording")

@@ -11,7 +11,8 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/tween/TweenManager.h"
-#include "engine/render/Camera.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/render/RenderWorld.h"
 
 namespace engine
 {
@@ -24,7 +25,7 @@ void RegisterEngineTypes()
     Registry& r = Registry::Global();
     RegisterAnimationTypes(r);
     RegisterAudioTypes(r);
-    Camera::Register(r);
+    RegisterRenderTypes(r);
     RegisterNavigationTypes(r);
     RegisterPhysicsTypes(r);
 }
@@ -36,6 +37,7 @@ void CreateEngineModules(Runtime& runtime)
     runtime.Module<NavigationWorld>();
     runtime.Module<AnimationSystem>();
     runtime.Module<TweenManager>();
+    runtime.Module<RenderWorld>();
 }
 
 } // namespace engine
