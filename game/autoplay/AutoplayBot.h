@@ -1,0 +1,80 @@
+#pragma once
+#include <cstddef>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/RuntimeModule.h"
+#include "engine/input/PointerEvent.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+
+namespace game
+{
+
+class CharacterStateMachine;
+class GameController;
+class TrainController;
+
+// How the bot plays; pixels are screen pixels, frames are rendered frames.
+struct AutoplaySettings
+{
+    float sweepSpeed = 24;     // pointer travel per frame while sweeping
+    int maxGroup = 10;         // passengers swept into one group at most
+    float clusterRadius = 5;   // world units around the seed passenger
+    int maxSweepFrames = 150;  // a sweep ends after this long whatever it caught
+    int liftFrames = 3;        // frames between lifting the finger and aiming
+    int pullFrames = 10;       // frames of pulling back
+    float pullLength = 6;      // world units the finger's ground point travels back
+    int settleFrames = 40;     // frames to watch a throw before the next sweep
+    float wagonHalfWidth = 3;  // how far off a wagon's centre the bot still aims
+};
+
+// Plays the game through the pointer only: it reads passengers, trains and the controller to
+// decide, and acts by injecting pointer events for the next frame. Waits for open doors, sweeps a
+// cluster of grabbable passengers, lifts, presses on the throw area, pulls back away from the
+// nearest wagon and lets go. It draws no random numbers, so the game's sequence is untouched.
+class AutoplayBot final : public engine::RuntimeModule
+{
+public:
+    enum class Phase
+    {
+        Waiting,
+        Sweeping,
+        Lifted,
+        Pulling,
+        Settling,
+    };
+
+    AutoplaySettings settings;
+
+    Phase CurrentPhase() const { return m_phase; }
+
+    // Decides after the frame's per-frame steps; its events apply at the next input stage.
+    void OnStage(engine::FrameStage stage, float dt) override;
+
+private:
+    void Step(GameController& controller);
+    void Wait(const GameController& controller);
+    void Sweep(const GameController& controller);
+    void Lifted(const GameController& controller);
+    void Pull();
+    void Settle();
+
+    bool PlanSweep();
+    bool PlanAim(const GameController& controller);
+    const CharacterStateMachine* NextTarget();
+    void GoTo(Phase phase);
+    void Send(engine::PointerEvent::Type type, const engine::Vector2& position);
+    void MoveToward(const engine::Vector2& goal);
+
+    std::vector<engine::Ref<CharacterStateMachine>> m_targets;
+    std::size_t m_nextTarget = 0;
+    engine::Vector2 m_pointer;
+    engine::Vector2 m_pullFrom;
+    engine::Vector2 m_pullTo;
+    bool m_pressed = false;
+    int m_phaseFrames = 0;
+    Phase m_phase = Phase::Waiting;
+};
+
+} // namespace game

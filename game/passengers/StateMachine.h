@@ -1,0 +1,39 @@
+#pragma once
+#include "engine/core/Component.h"
+
+namespace engine
+{
+class Registry;
+}
+
+namespace game
+{
+
+class CharacterBaseState;
+
+// Component base of a state machine: holds the current state and ticks it every frame.
+class StateMachine : public engine::Component
+{
+public:
+    CharacterBaseState* CurrentState() const { return _currentState; }
+    void SetCurrentState(CharacterBaseState* state) { _currentState = state; }
+    // Set at the start of every state check; nothing reads it.
+    CharacterBaseState* PreviusState() const { return _previusState; }
+    void SetPreviusState(CharacterBaseState* state) { _previusState = state; }
+
+    static void Register(engine::Registry& r);
+
+protected:
+    virtual CharacterBaseState* GetInitialStat();
+    virtual void UpdateStates();
+
+    void OnStart() override;
+    void OnUpdate() override;
+
+private:
+    // Owned by the machine's state factory, which lives as long as the machine.
+    CharacterBaseState* _currentState = nullptr;
+    CharacterBaseState* _previusState = nullptr;
+};
+
+} // namespace game

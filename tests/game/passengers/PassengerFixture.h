@@ -1,0 +1,241 @@
+#pragma once
+// A small station built in code around the real passenger and escalator templates: a walkable
+// platform with ground around it, the level manager and progress store, and a pool of passengers.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/app/EngineTypes.h"
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/data/AssetDatabase.h"
+#include "engine/data/Registry.h"
+#include "engine/navigation/NavWalkable.h"
+#include "engine/navigation/NavigationWorld.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/AmbientLight.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleBurst.h"
+#include "engine/render/PrimitiveType.h"
+#include "engine/render/Texture.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/storage/KeyValueStore.h"
+#include "game/framework/FrameworkTypes.h"
+#include "game/framework/PoolObjectDef.h"
+#include "game/framework/SaveManager.h"
+#include "game/level/GameManager.h"
+#include "game/level/LevelTypes.h"
+#include "game/passengers/AISpawner.h"
+#include "game/passengers/CharacterBaseState.h"
+#include "game/passengers/CharacterStateFactory.h"
+#include "game/passengers/CharacterStateMachine.h"
+#include "game/passengers/Esclator.h"
+#include "game/passengers/PassengerTypes.h"
+#include "game/passengers/PopulationManager.h"
+#include "game/trains/TrainTypes.h"
+
+namespace passengers_test
+{
+
+namespace fs = std::filesystem;
+using engine::SceneObject;
+using engine::Vector3;
+using game::CharacterBaseState;
+using game::CharacterStateFactory;
+using game::CharacterStateMachine;
+
+inline constexpr float k_Frame = 1.0f / 60.0f;
+// Which of a passenger's states to pick.
+using StatePick = CharacterBaseState* (CharacterStateFactory::*)();
+
+template <class T> void RegisterIfMissing(engine::Registry& r, std::string_view name)
+{
+    if (!r.Find(name)) T::Register(r);
+}
+
+// Every type the content names, once per process, and the asset database on the source content.
+inline void InstallTypes()
+{
+    static bool done = false;
+    if (done) return;
+    done = true;
+    engine::Registry& r = engine::Registry::Global();
+    engine::RegisterEngineTypes();
+    // Render types not yet registered by the engine's own list.
+    if (!r.FindEnum("PrimitiveType")) engine::RegisterPrimitiveType(r);
+    RegisterIfMissing<engine::Material>(r, "Material");
+    RegisterIfMissing<engine::Texture>(r, "Texture");
+    RegisterIfMissing<engine::MeshFilter>(r, "MeshFilter");
+    RegisterIfMissing<engine::MeshRenderer>(r, "MeshRenderer");
+    RegisterIfMissing<engine::LineRenderer>(r, "LineRenderer");
+    RegisterIfMissing<engine::TrailRenderer>(r, "TrailRenderer");
+    RegisterIfMissing<engine::ParticleBurst>(r, "ParticleBurst");
+    RegisterIfMissing<engine::Light>(r, "Light");
+    RegisterIfMissing<engine::AmbientLight>(r, "AmbientLight");
+    game::RegisterFrameworkTypes(r);
+    game::RegisterLevelTypes(r);
+    game::RegisterPassengerTypes(r);
+    game::RegisterTrainTypes(r);
+    engine::AssetDatabase::Global().SetContentRoot(METRO_SOURCE_CONTENT_DIR);
+}
+
+// A prefs file of its own, current while the test runs.
+class ScratchPrefs
+{
+public:
+    ScratchPrefs()
+    {
+        static int counter = 0;
+        m_dir = fs::temp_directory_path() / ("mf-pass-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+        store = std::make_unique<engine::KeyValueStore>(m_dir / "prefs.sqlite");
+        engine::KeyValueStore::SetCurrent(store.get());
+    }
+    ~ScratchPrefs()
+    {
+        engine::KeyValueStore::SetCurrent(nullptr);
+        store.reset();
+        std::error_code ec;
+        fs::remove_all(m_dir, ec);
+    }
+    std::unique_ptr<engine::KeyValueStore> store;
+
+private:
+    fs::path m_dir;
+};
+
+class PassengerFixture : public ::testing::Test
+{
+protected:
+    PassengerFixture()
+    {
+        InstallTypes();
+        engine::AudioBackend::SetCurrent(&audio);
+        engine::CreateEngineModules(rt);
+        engine::Random::InitState(1);
+        BuildStation();
+    }
+    ~PassengerFixture() override { engine::AudioBackend::SetCurrent(nullptr); }
+
+    engine::Scene& Scene() { return rt.Scenes().GetActiveScene(); }
+    game::GameManager& Level() { return *level; }
+
+    void Frames(int n)
+    {
+        for (int i = 0; i < n; ++i) rt.Step(k_Frame);
+    }
+    // Frames until `done` holds or `seconds` of game time pass; true when it held.
+    template <class F> bool RunUntil(F&& done, float seconds)
+    {
+        for (int i = 0; i < static_cast<int>(seconds / k_Frame); ++i)
+        {
+            if (done()) return true;
+            rt.Step(k_Frame);
+        }
+        return done();
+    }
+
+    engine::ObjectTemplate& Template(std::string_view path)
+    {
+        std::vector<std::string> errors;
+        engine::ObjectTemplate* t = engine::AssetDatabase::Global().LoadTemplate(path, errors);
+        for (const auto& e : errors) ADD_FAILURE() << e;
+        return *t;
+    }
+
+    // A passenger from the fixture's pool at `position`, started in the picked state at its first frame.
+    CharacterStateMachine& Passenger(const Vector3& position, StatePick pick = &CharacterStateFactory::Waiting)
+    {
+        SceneObject* obj = pool->getObject(true, nullptr);
+        auto& people = *obj->GetComponent<CharacterStateMachine>();
+        people.AiObject.Reset(pool.get());
+        obj->GetTransform().SetPosition(position);
+        people.Init(((*people._states).*pick)());
+        return people;
+    }
+
+    static std::string_view StateKey(const CharacterStateMachine& people)
+    {
+        return people._states->KeyOf(people.CurrentState());
+    }
+
+    SceneObject& Escalator(const Vector3& position)
+    {
+        SceneObject* o = SceneObject::Instantiate(Template("templates/escalator.json"));
+        o->GetTransform().SetPosition(position);
+        return *o;
+    }
+
+    // The station's spawner with two escalators; its level start runs at the next frame.
+    game::AISpawner& Spawner(int maxPopulation, float minRate = 0.5f, float maxRate = 2)
+    {
+        SceneObject* passengers = Scene().CreateObject("Passengers");
+        population = &passengers->AddComponent<game::PopulationManager>();
+        population->maxPopulation = maxPopulation;
+        auto& spawner = passengers->AddComponent<game::AISpawner>();
+        for (float x : {-9.0f, 9.0f})
+            spawner.esclators.emplace_back(Escalator({x, 0, 14}).GetComponent<game::Esclator>());
+        spawner.parentObj.Reset(&passengers->GetTransform());
+        spawner.populationManager.Reset(population);
+        spawner.poolObject.Reset(pool.get());
+        spawner.minSpawnRate = minRate;
+        spawner.maxSpawnRate = maxRate;
+        return spawner;
+    }
+
+    // Active pool instances, in `state` when one is named.
+    int Active(std::string_view state = {}) const
+    {
+        int n = 0;
+        for (const auto& obj : pool->pool)
+            if (obj && obj->ActiveSelf())
+                n += state.empty() || StateKey(*obj->GetComponent<CharacterStateMachine>()) == state;
+        return n;
+    }
+
+    ScratchPrefs prefs;
+    engine::NullAudioBackend audio;
+    engine::Runtime rt;
+    std::unique_ptr<game::PoolObjectDef> pool;
+    engine::Ref<game::GameManager> level;
+    game::PopulationManager* population = nullptr;
+
+private:
+    void BuildStation()
+    {
+        SceneObject* platform = Scene().CreateObject("Platform");
+        platform->SetLayer(8);
+        platform->GetTransform().SetPosition({0, -0.5f, 37});
+        platform->AddComponent<engine::BoxCollider>().size = {32, 1, 26};
+        platform->AddComponent<engine::NavWalkable>().SetSize({32, 1, 26});
+        SceneObject* ground = Scene().CreateObject("Ground");
+        ground->SetLayer(8);
+        ground->GetTransform().SetPosition({0, -1.05f, 40});
+        ground->AddComponent<engine::BoxCollider>().size = {240, 2, 160};
+        rt.Module<engine::NavigationWorld>().Rebuild();
+
+        SceneObject* manager = Scene().CreateObject("Game Manager");
+        level.Reset(&manager->AddComponent<game::GameManager>());
+        manager->AddComponent<game::SaveManager>();
+
+        pool = std::make_unique<game::PoolObjectDef>();
+        pool->defaultSpawnCount = 2;
+        pool->makeExtraCount = 2;
+        pool->poolObject.Reset(&Template("templates/passenger.json"));
+    }
+};
+
+} // namespace passengers_test

@@ -1,0 +1,157 @@
+// Filling the station: the level-start batch sized by the stored satisfaction, the spawn rate, and
+// spawning held back while the station is full or empty.
+#include "PassengerFixture.h"
+#include "game/passengers/AISpawner.h"
+#include "engine/core/Time.h"
+#include "game/passengers/Esclator.h"
+#include "game/passengers/PopulationManager.h"
+
+namespace passengers_test
+{
+namespace
+{
+
+using SpawnerTest = PassengerFixture;
+
+struct BatchCase
+{
+    const char* name;
+    bool stored;
+    float satisfaction;
+    int maxPopulation;
+    int waiting;
+};
+void PrintTo(const BatchCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+class LevelStartTest : public SpawnerTest, public ::testing::WithParamInterface<BatchCase>
+{
+};
+
+TEST_P(LevelStartTest, PlacesWaitingPassengersByTheStoredSatisfaction)
+{
+    const BatchCase& c = GetParam();
+    if (c.stored) prefs.store->SetFloat(game::SaveManager::k_Satisfaction, c.satisfaction);
+    game::AISpawner& spawner = Spawner(c.maxPopulation);
+    Frames(1);
+    EXPECT_FLOAT_EQ(spawner.InitialSatisfiety, c.stored ? c.satisfaction : 99);
+    EXPECT_EQ(Active(), c.waiting);
+    EXPECT_EQ(population->inMetroPopulation.size(), static_cast<std::size_t>(c.waiting));
+    EXPECT_EQ(population->inGamePeople, c.waiting);
+    EXPECT_FLOAT_EQ(prefs.store->GetFloat(game::SaveManager::k_Satisfaction, -1), 60) << "stored whatever was placed";
+    Frames(1);
+    EXPECT_EQ(Active("Waiting"), c.waiting);
+    for (const auto& obj : pool->pool)
+    {
+        if (!obj || !obj->ActiveSelf()) continue;
+        const Vector3 p = obj->GetTransform().Position();
+        EXPECT_TRUE(p.x >= -16 && p.x <= 16 && p.z >= 24 && p.z <= 50) << p.x << ", " << p.z;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Batches, LevelStartTest,
+                         ::testing::Values(BatchCase{"FreshStore", false, 0, 110, 1},
+                                           BatchCase{"FreshStoreSmallStation", false, 0, 50, 0},
+                                           BatchCase{"AfterALevel", true, 60, 110, 44},
+                                           BatchCase{"AfterTheAlarm", true, 35, 50, 32},
+                                           BatchCase{"Full", true, 100, 50, 0}, BatchCase{"Over", true, 140, 50, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct RateCase
+{
+    int listed;
+    float minRate, maxRate, rate;
+};
+void PrintTo(const RateCase& c, std::ostream* os)
+{
+    *os << c.listed << " listed, rate in [" << c.minRate << ", " << c.maxRate << "]";
+}
+class SpawnRateTest : public SpawnerTest, public ::testing::WithParamInterface<RateCase>
+{
+};
+
+TEST_P(SpawnRateTest, RateRisesAsTheStationFills)
+{
+    const RateCase& c = GetParam();
+    game::AISpawner& spawner = Spawner(50, c.minRate, c.maxRate);
+    population->inMetroPopulation.resize(static_cast<std::size_t>(c.listed));
+    spawner.CalculateSpawnrate();
+    EXPECT_NEAR(spawner.spawnRate, c.rate, 1e-5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, SpawnRateTest,
+                         ::testing::Values(RateCase{10, 0.5f, 2, 0.5f}, RateCase{25, 0.5f, 2, 1}, RateCase{40, 0.5f, 2, 1.6f},
+                                           RateCase{50, 0.5f, 2, 2}, RateCase{65, 0.5f, 2, 2}, RateCase{0, 0.5f, 2, 0.5f},
+                                           RateCase{5, 0.1f, 4, 0.4f}));
+
+TEST_F(SpawnerTest, NextRiderComesAfterOneOverTheRate)
+{
+    // 80 stored: 10 of 50 waiting, satisfaction 80, rate 0.4 clamped to 0.5.
+    prefs.store->SetFloat(game::SaveManager::k_Satisfaction, 80);
+    game::AISpawner& spawner = Spawner(50);
+    Frames(1);
+    ASSERT_EQ(population->inGamePeople, 10);
+    EXPECT_FLOAT_EQ(population->GetSatisfyingValue(), 80);
+    EXPECT_FLOAT_EQ(spawner.spawnRate, 0.5f);
+    const float start = engine::Time::Now();
+    ASSERT_TRUE(RunUntil([&] { return population->inGamePeople == 11; }, 3));
+    EXPECT_NEAR(engine::Time::Now() - start, 2.0f, 2 * k_Frame);
+    Frames(1); // the rider's first frame puts it on its escalator
+    EXPECT_EQ(Active("OnEsclator"), 1);
+    EXPECT_EQ(Active("Waiting") + Active("Walking"), 10);
+    EXPECT_EQ(population->inMetroPopulation.size(), 10u) << "the rider is counted when it steps off";
+}
+
+TEST_F(SpawnerTest, EmptyStationSendsNobodyUntilARiderArrives)
+{
+    prefs.store->SetFloat(game::SaveManager::k_Satisfaction, 100);
+    game::AISpawner& spawner = Spawner(50);
+    Frames(30 * 60);
+    EXPECT_EQ(Active(), 0);
+    EXPECT_EQ(population->inGamePeople, 0);
+
+    // One rider already on its way unblocks the station once it steps off.
+    CharacterStateMachine& rider = Passenger(spawner.esclators[0]->spawnPoint->Position());
+    rider.esclator = spawner.esclators[0];
+    rider.Init(rider._states->OnEsclator());
+    population->inGamePeople += 1;
+    ASSERT_TRUE(RunUntil([&] { return population->inMetroPopulation.size() == 1; }, 10));
+    EXPECT_TRUE(RunUntil([&] { return population->inGamePeople >= 2; }, 2.5f));
+}
+
+TEST_F(SpawnerTest, FullStationSendsNobody)
+{
+    prefs.store->SetFloat(game::SaveManager::k_Satisfaction, 0);
+    Spawner(6);
+    Frames(1);
+    ASSERT_EQ(population->inGamePeople, 6);
+    Frames(10 * 60);
+    EXPECT_EQ(population->inGamePeople, 6);
+    EXPECT_EQ(Active(), 6);
+}
+
+TEST_F(SpawnerTest, RidersGoDownBothEscalators)
+{
+    prefs.store->SetFloat(game::SaveManager::k_Satisfaction, 60);
+    game::AISpawner& spawner = Spawner(40, 2, 2);
+    Frames(1);
+    int seen[2] = {0, 0};
+    for (int frame = 0; frame < 20 * 60; ++frame)
+    {
+        Frames(1);
+        for (const auto& obj : pool->pool)
+        {
+            if (!obj || !obj->ActiveSelf()) continue;
+            auto& people = *obj->GetComponent<CharacterStateMachine>();
+            if (StateKey(people) != "OnEsclator") continue;
+            for (int i = 0; i < 2; ++i) seen[i] += people.esclator.Get() == spawner.esclators[static_cast<std::size_t>(i)].Get();
+        }
+    }
+    EXPECT_GT(seen[0], 0);
+    EXPECT_GT(seen[1], 0);
+    EXPECT_EQ(population->inGamePeople, 40);
+}
+
+} // namespace
+} // namespace passengers_test
