@@ -13,16 +13,6 @@
 #include "engine/core/Runtime.h"
 #include "engine/data/Registry.h"
 #include "engine/data/SceneData.h"
-#include "engine/render/AmbientLight.h"
-#include "engine/render/Light.h"
-#include "engine/render/LineRenderer.h"
-#include "engine/render/Material.h"
-#include "engine/render/MeshFilter.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/ParticleBurst.h"
-#include "engine/render/PrimitiveType.h"
-#include "engine/render/Texture.h"
-#include "engine/render/TrailRenderer.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/framework/FrameworkTypes.h"
 #include "game/level/LevelTypes.h"
@@ -34,11 +24,6 @@
 namespace
 {
 
-template <class T> void RegisterIfMissing(engine::Registry& r, std::string_view name)
-{
-    if (!r.Find(name)) T::Register(r);
-}
-
 void InstallTypes()
 {
     static bool done = false;
@@ -46,17 +31,6 @@ void InstallTypes()
     done = true;
     engine::Registry& r = engine::Registry::Global();
     engine::RegisterEngineTypes();
-    // Render types the engine's own list may not name yet.
-    if (!r.FindEnum("PrimitiveType")) engine::RegisterPrimitiveType(r);
-    RegisterIfMissing<engine::Material>(r, "Material");
-    RegisterIfMissing<engine::Texture>(r, "Texture");
-    RegisterIfMissing<engine::MeshFilter>(r, "MeshFilter");
-    RegisterIfMissing<engine::MeshRenderer>(r, "MeshRenderer");
-    RegisterIfMissing<engine::LineRenderer>(r, "LineRenderer");
-    RegisterIfMissing<engine::TrailRenderer>(r, "TrailRenderer");
-    RegisterIfMissing<engine::ParticleBurst>(r, "ParticleBurst");
-    RegisterIfMissing<engine::Light>(r, "Light");
-    RegisterIfMissing<engine::AmbientLight>(r, "AmbientLight");
     game::RegisterFrameworkTypes(r);
     game::RegisterLevelTypes(r);
     game::RegisterPassengerTypes(r);
@@ -78,7 +52,8 @@ void BM_StationFrame(benchmark::State& state)
         engine::Runtime rt;
         engine::CreateEngineModules(rt);
         std::string error;
-        if (!engine::InstallSceneData(rt, METRO_SOURCE_CONTENT_DIR, error) || !rt.Scenes().LoadScene("Station 1"))
+        if (!engine::InstallSceneData(rt, METRO_SOURCE_CONTENT_DIR, error) ||
+            !rt.Scenes().LoadScene("Station 1"))
         {
             state.SkipWithError(("Station 1 does not load: " + error + rt.Scenes().LastError()).c_str());
             engine::KeyValueStore::SetCurrent(nullptr);
@@ -90,10 +65,12 @@ void BM_StationFrame(benchmark::State& state)
         // The whole station at once, waiting on the platform; then nobody new comes.
         population.maxPopulation = passengers;
         spawner.SpawnPeopleBaesdOnSatisfiety(0);
-        for (int i = 0; i < 600; ++i) rt.Step(1.0f / 60);
+        for (int i = 0; i < 600; ++i)
+            rt.Step(1.0f / 60);
 
         AllocationScope allocations;
-        for (auto _ : state) rt.Step(1.0f / 60);
+        for (auto _ : state)
+            rt.Step(1.0f / 60);
         state.counters["allocs/frame"] =
             benchmark::Counter(static_cast<double>(allocations.Count()), benchmark::Counter::kAvgIterations);
         state.counters["inGamePeople"] = population.inGamePeople;

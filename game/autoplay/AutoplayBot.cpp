@@ -55,6 +55,9 @@ void AutoplayBot::Step(GameController& controller)
     case Phase::Sweeping:
         Sweep(controller);
         break;
+    case Phase::Carrying:
+        Carry(controller);
+        break;
     case Phase::Lifted:
         Lifted(controller);
         break;
@@ -99,7 +102,8 @@ void AutoplayBot::Wait(const GameController& controller)
         return;
     if (!PlanSweep()) return;
     engine::Vector2 start;
-    BotView::ToScreen(m_targets.front()->GetTransform().Position() + engine::Vector3{0, k_BodyHeight, 0}, start);
+    BotView::ToScreen(m_targets.front()->GetTransform().Position() + engine::Vector3{0, k_BodyHeight, 0},
+                      start);
     Send(engine::PointerEvent::Down, start);
     m_nextTarget = 0;
     GoTo(Phase::Sweeping);
@@ -116,8 +120,8 @@ bool AutoplayBot::PlanSweep()
     int bestCount = -1;
     for (CharacterStateMachine* a : all)
     {
-        const int count = static_cast<int>(
-            std::count_if(all.begin(), all.end(), [&](const CharacterStateMachine* b) { return SqrDistance(a, b) <= r2; }));
+        const int count = static_cast<int>(std::count_if(
+            all.begin(), all.end(), [&](const CharacterStateMachine* b) { return SqrDistance(a, b) <= r2; }));
         if (count > bestCount)
         {
             bestCount = count;
@@ -148,9 +152,7 @@ const CharacterStateMachine* AutoplayBot::NextTarget()
     {
         const CharacterStateMachine* t = m_targets[m_nextTarget].Get();
         engine::Vector2 pixel;
-        if (t && BotView::IsGrabbable(*t) &&
-            BotView::ToScreen(t->GetTransform().Position(), pixel))
-            return t;
+        if (t && BotView::IsGrabbable(*t) && BotView::ToScreen(t->GetTransform().Position(), pixel)) return t;
         ++m_nextTarget;
     }
     return nullptr;
@@ -162,8 +164,8 @@ void AutoplayBot::Sweep(const GameController& controller)
     const bool full = static_cast<int>(controller.CollectedObjects.size()) >= settings.maxGroup;
     if (!target || full || m_phaseFrames > settings.maxSweepFrames)
     {
-        Send(engine::PointerEvent::Up, m_pointer);
-        GoTo(Phase::Lifted);
+        GoTo(Phase::Carrying);
+        Carry(controller);
         return;
     }
     engine::Vector2 goal;
@@ -177,6 +179,41 @@ void AutoplayBot::Sweep(const GameController& controller)
         return;
     }
     MoveToward(goal);
+}
+
+// --- carrying the group to the edge, in front of a wagon ---
+
+void AutoplayBot::Carry(const GameController& controller)
+{
+    engine::Vector2 goal;
+    if (m_phaseFrames > settings.maxCarryFrames || !CarryGoal(controller, goal) ||
+        (goal - m_pointer).SqrMagnitude() <= 1)
+    {
+        Send(engine::PointerEvent::Up, m_pointer);
+        GoTo(Phase::Lifted);
+        return;
+    }
+    MoveToward(goal);
+}
+
+bool AutoplayBot::CarryGoal(const GameController& controller, engine::Vector2& pixel) const
+{
+    const TrainController* train = BotView::OpenTrain();
+    if (!train || !controller.graber || controller.CollectedObjects.empty()) return false;
+    const engine::Vector3 centre = BotView::GroupCentre(controller);
+    const engine::Vector3 goalCentre{AimPoint(*train, centre).x, 0, settings.carryZ};
+    // The group hangs around the grabber: move the grabber by what the centre still has to go.
+    const engine::Vector3 g = controller.graber->Position();
+    return BotView::ToScreen({g.x + goalCentre.x - centre.x, 0, g.z + goalCentre.z - centre.z}, pixel);
+}
+
+engine::Vector3 AutoplayBot::AimPoint(const TrainController& train, const engine::Vector3& centre) const
+{
+    const WagonCollider* wagon = BotView::NearestWagon(train, centre.x);
+    if (!wagon) return train.GetTransform().Position();
+    const engine::Vector3 w = wagon->GetTransform().Position();
+    return {engine::Mathf::Clamp(centre.x, w.x - settings.wagonHalfWidth, w.x + settings.wagonHalfWidth), 0,
+            w.z};
 }
 
 // --- aiming ---
@@ -197,15 +234,8 @@ void AutoplayBot::Lifted(const GameController& controller)
 
 bool AutoplayBot::PlanAim(const GameController& controller)
 {
-    const TrainController* train = BotView::OpenTrain();
     const engine::Vector3 centre = BotView::GroupCentre(controller);
-    const WagonCollider* wagon = BotView::NearestWagon(*train, centre.x);
-    engine::Vector3 aim = train->GetTransform().Position();
-    if (wagon)
-    {
-        const engine::Vector3 w = wagon->GetTransform().Position();
-        aim = {engine::Mathf::Clamp(centre.x, w.x - settings.wagonHalfWidth, w.x + settings.wagonHalfWidth), 0, w.z};
-    }
+    const engine::Vector3 aim = AimPoint(*BotView::OpenTrain(), centre);
     engine::Vector3 direction{aim.x - centre.x, 0, aim.z - centre.z};
     direction = direction.Normalized();
     if (direction == engine::Vector3::Zero()) direction = engine::Vector3::Forward();

@@ -96,15 +96,17 @@ bool BotView::ToScreen(const engine::Vector3& world, engine::Vector2& pixel)
     if (!camera) return false;
     const engine::Vector3 s = camera->WorldToScreenPoint(world);
     pixel = {s.x, s.y};
-    return s.z > 0 && s.x >= k_ScreenMargin && s.x <= static_cast<float>(engine::Screen::Width()) - k_ScreenMargin &&
-           s.y >= k_ScreenMargin && s.y <= static_cast<float>(engine::Screen::Height()) - k_ScreenMargin;
+    return s.z > 0 && s.x >= k_ScreenMargin &&
+           s.x <= static_cast<float>(engine::Screen::Width()) - k_ScreenMargin && s.y >= k_ScreenMargin &&
+           s.y <= static_cast<float>(engine::Screen::Height()) - k_ScreenMargin;
 }
 
 bool BotView::OnThrowArea(const engine::Vector2& pixel)
 {
     const engine::Camera* camera = engine::Camera::Main();
     engine::RaycastHit hit;
-    return camera && engine::Physics::Raycast(camera->ScreenPointToRay(pixel), k_RayLength, k_ThrowAreaMask, hit);
+    return camera &&
+           engine::Physics::Raycast(camera->ScreenPointToRay(pixel), k_RayLength, k_ThrowAreaMask, hit);
 }
 
 bool BotView::OnPlatform(const engine::Vector3& world, float margin)

@@ -18,7 +18,8 @@ engine::Color ColorGradient::Evaluate(float time) const
     }
     if (!before) return after->color;
     if (!after || after->time == before->time) return before->color;
-    return engine::Color::Lerp(before->color, after->color, (time - before->time) / (after->time - before->time));
+    return engine::Color::Lerp(before->color, after->color,
+                               (time - before->time) / (after->time - before->time));
 }
 
 void ColorGradient::Register(engine::Registry& r)

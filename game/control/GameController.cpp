@@ -165,7 +165,8 @@ void GameController::Aim()
     const engine::Vector3 pointer = PointerPosition();
     const engine::Vector3 point = GetTouchrelatedPointOnGround(pointer);
     v3 = maincamera->ScreenToWorldPoint({pointer.x, pointer.y, k_AimDepth});
-    dragAmount = engine::Mathf::Clamp((firstTochPosition - pointer).Magnitude() * dragAmountModifier, 0.0f, 1.0f);
+    dragAmount =
+        engine::Mathf::Clamp((firstTochPosition - pointer).Magnitude() * dragAmountModifier, 0.0f, 1.0f);
     powerDisplay->UpdateArrowSize(v3, dragAmount);
     firstpos.y = point.y;
     const engine::Vector3 pull{firstpos.x - point.x, 0, firstpos.z - point.z};

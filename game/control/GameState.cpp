@@ -12,7 +12,8 @@ const char* GameStateName(GameState state)
 
 void RegisterGameState(engine::Registry& r)
 {
-    r.Enum<GameState>("GameState", {{"Collecting", GameState::Collecting}, {"Throwing", GameState::Throwing}});
+    r.Enum<GameState>("GameState",
+                      {{"Collecting", GameState::Collecting}, {"Throwing", GameState::Throwing}});
 }
 
 } // namespace game

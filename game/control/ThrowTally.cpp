@@ -4,7 +4,9 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "game/level/GameManager.h"
 #include "game/passengers/CharacterStateMachine.h"
+#include "game/trains/TrainController.h"
 
 namespace game
 {
@@ -45,7 +47,8 @@ void ThrowTally::OnStage(engine::FrameStage stage, float dt)
 
 void ThrowTally::FollowFlights()
 {
-    std::erase_if(m_inFlight, [this](const engine::Ref<CharacterStateMachine>& r) { return Settle(r.Get()); });
+    std::erase_if(m_inFlight,
+                  [this](const engine::Ref<CharacterStateMachine>& r) { return Settle(r.Get()); });
 }
 
 bool ThrowTally::Settle(const CharacterStateMachine* people)
@@ -65,11 +68,14 @@ void ThrowTally::CountBoardings()
     // Leaving: the train reached the end of the line and gave its riders back.
     std::erase_if(m_aboard, [](const engine::Ref<CharacterStateMachine>& r)
                   { return !r || !r->GetObject().ActiveInHierarchy() || !r->IsInWagon(); });
-    m_scratch.clear(); // keeps its capacity: no allocation per frame once warm
-    engine::Runtime::Current().FindComponents(m_scratch);
-    for (CharacterStateMachine* people : m_scratch)
+    // Wagons take boarders only while their doors are open, which is only at the platform.
+    const GameManager* gm = GameManager::Instance();
+    const TrainController* train = gm ? gm->OnStationTrain() : nullptr;
+    if (!train) return;
+    for (const auto& r : train->peopleInWagin)
     {
-        if (!people->IsInWagon() || Listed(m_aboard, people)) continue;
+        CharacterStateMachine* people = r.Get();
+        if (!people || !people->IsInWagon() || Listed(m_aboard, people)) continue;
         ++m_boarded;
         m_aboard.emplace_back(people);
     }

@@ -40,7 +40,6 @@ private:
     std::vector<engine::Ref<CharacterStateMachine>> m_inFlight;
     // Aboard now, so each boarding counts once.
     std::vector<engine::Ref<CharacterStateMachine>> m_aboard;
-    std::vector<CharacterStateMachine*> m_scratch;
     int m_throws = 0;
     int m_flung = 0;
     int m_boarded = 0;

@@ -92,7 +92,8 @@ void AISpawner::SpawnNewCharacter()
 Esclator* AISpawner::SelectRandomEsclatorForSpawnCharactere() const
 {
     if (esclators.empty()) return nullptr;
-    return esclators[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(esclators.size())))].Get();
+    return esclators[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(esclators.size())))]
+        .Get();
 }
 
 void AISpawner::FirstSpawn()

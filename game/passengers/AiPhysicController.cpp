@@ -32,8 +32,8 @@ void AiPhysicController::InitializePhysic()
     m_bodySetups.clear();
     m_bodySetups.reserve(ragdollRigidBodies.size());
     for (const auto& body : ragdollRigidBodies)
-        m_bodySetups.push_back(
-            {body->GetTransform().LocalPosition(), body->GetTransform().LocalRotation(), body->collisionDetection});
+        m_bodySetups.push_back({body->GetTransform().LocalPosition(), body->GetTransform().LocalRotation(),
+                                body->collisionDetection});
     ActiveRagdollPhysic(false);
 }
 
@@ -45,8 +45,9 @@ void AiPhysicController::ActiveRagdollPhysic(bool active)
         if (!body) continue;
         body->SetIsKinematic(!active);
         // Sweeping an animated body every step buys nothing: only flights are swept.
-        body->collisionDetection =
-            active && i < m_bodySetups.size() ? m_bodySetups[i].flightDetection : engine::CollisionDetectionMode::Discrete;
+        body->collisionDetection = active && i < m_bodySetups.size()
+                                       ? m_bodySetups[i].flightDetection
+                                       : engine::CollisionDetectionMode::Discrete;
     }
     for (std::size_t i = k_AlwaysOnColliders; i < ragdollColliders.size(); ++i)
         if (ragdollColliders[i]) ragdollColliders[i]->SetEnabled(active);
@@ -96,7 +97,8 @@ void AiPhysicController::EnableRagdollPhysics()
 void AiPhysicController::AddForceToRagdoll(const engine::Vector3& forceDirection, float forceAmount)
 {
     ActiveRagdollPhysic(true);
-    forceTargetRigidBody->AddForce(forceDirection * forceAmount * k_FlingScale, engine::ForceMode::VelocityChange);
+    forceTargetRigidBody->AddForce(forceDirection * forceAmount * k_FlingScale,
+                                   engine::ForceMode::VelocityChange);
 }
 
 bool AiPhysicController::IsStopped() const

@@ -12,7 +12,8 @@
 namespace game
 {
 
-CharacterStateFactory::CharacterStateFactory(CharacterStateMachine& currentContext) : _context(&currentContext)
+CharacterStateFactory::CharacterStateFactory(CharacterStateMachine& currentContext)
+    : _context(&currentContext)
 {
     // The accessors below share the state classes' names, hence the qualified names.
     _StateFactory.emplace("Idle", std::make_unique<game::IdleState>(currentContext, *this));

@@ -240,7 +240,8 @@ void CharacterStateMachine::StopCustomCorutine(engine::RoutineId enumerator)
 
 engine::Vector3 CharacterStateMachine::GetRandomPosition() const
 {
-    const engine::Vector3 probe = engine::Random::InsideUnitSphere() * k_PlatformSearchRadius + k_PlatformCentre;
+    const engine::Vector3 probe =
+        engine::Random::InsideUnitSphere() * k_PlatformSearchRadius + k_PlatformCentre;
     engine::Vector3 result;
     engine::NavMeshHit hit;
     if (engine::NavMesh::SamplePosition(probe, hit, k_PlatformSearchRadius, k_WalkableAreaMask))
@@ -260,7 +261,8 @@ engine::Vector3 CharacterStateMachine::GetTrainPosition() const
     const engine::Vector3 train = GameManager::Instance()->OnStationTrain()->GetTransform().Position();
     const engine::Vector3 probe = engine::Random::InsideUnitSphere() * k_TrainSearchRadius + train;
     engine::NavMeshHit hit;
-    if (engine::NavMesh::SamplePosition(probe, hit, k_TrainSearchRadius, k_WalkableAreaMask)) return hit.position;
+    if (engine::NavMesh::SamplePosition(probe, hit, k_TrainSearchRadius, k_WalkableAreaMask))
+        return hit.position;
     return engine::Vector3::Zero();
 }
 

@@ -7,7 +7,8 @@ namespace game
 
 namespace
 {
-constexpr std::string_view k_PropertyNames[] = {engine::Material::k_BaseColor, engine::Material::k_EmissionColor};
+constexpr std::string_view k_PropertyNames[] = {engine::Material::k_BaseColor,
+                                                engine::Material::k_EmissionColor};
 }
 
 bool ColorOverrideBlock::SetColor(std::string_view property, const engine::Color& color)

@@ -21,7 +21,8 @@ constexpr float k_MaxEsclatorSpeed = 7;
 void PopulationManager::OnEnable()
 {
     m_decreaseId = DecreasePopulation.Add(this, [this](CharacterStateMachine* ai) { RemovePopulation(ai); });
-    m_increaseId = IncreasePopulation.Add(this, [this](CharacterStateMachine* people) { AddPopulation(people); });
+    m_increaseId =
+        IncreasePopulation.Add(this, [this](CharacterStateMachine* people) { AddPopulation(people); });
 }
 
 void PopulationManager::OnDisable()
@@ -50,8 +51,8 @@ void PopulationManager::RemovePopulation(CharacterStateMachine* ai)
 void PopulationManager::UpdateEsclatorSpeed()
 {
     const float listed = static_cast<float>(inMetroPopulation.size());
-    esclatorSpeed = engine::Mathf::Clamp(k_BaseEsclatorSpeed + k_EsclatorSpeedPerPassenger * listed, k_MinEsclatorSpeed,
-                                         k_MaxEsclatorSpeed);
+    esclatorSpeed = engine::Mathf::Clamp(k_BaseEsclatorSpeed + k_EsclatorSpeedPerPassenger * listed,
+                                         k_MinEsclatorSpeed, k_MaxEsclatorSpeed);
 }
 
 float PopulationManager::GetSatisfyingValue() const

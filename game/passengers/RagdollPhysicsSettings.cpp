@@ -14,8 +14,10 @@ void RagdollPhysicsSettings::OnCreate()
     engine::PhysicsWorld& world = engine::Runtime::Current().Module<engine::PhysicsWorld>();
     // Never lower what another part of the scene asked for.
     world.SetSolverIterations(std::max(world.SolverIterations(), solverIterations));
-    if (!s_current) m_baseSubSteps = world.SubSteps();
-    else m_baseSubSteps = s_current->m_baseSubSteps;
+    if (!s_current)
+        m_baseSubSteps = world.SubSteps();
+    else
+        m_baseSubSteps = s_current->m_baseSubSteps;
     s_current.Reset(this);
     Apply();
 }

@@ -46,7 +46,8 @@ void OnEsclator::ComeDownTheStairs()
     engine::Transform& t = _ctx->GetTransform();
     const engine::Vector3 p = t.Position();
     if (engine::Vector3::Distance(p, _ctx->stairLastPos) > k_ArrivalDistance)
-        t.SetPosition(engine::Vector3::MoveTowards(p, _ctx->stairLastPos, _ctx->esclator->speed * engine::Time::DeltaTime()));
+        t.SetPosition(engine::Vector3::MoveTowards(p, _ctx->stairLastPos,
+                                                   _ctx->esclator->speed * engine::Time::DeltaTime()));
     else
         isRecievedToDownStairs = true;
 }

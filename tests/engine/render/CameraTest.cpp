@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -192,7 +193,7 @@ TEST_F(CameraTest, SceneDataSetsEveryField)
     Registry registry;
     Camera::Register(registry);
     EXPECT_TRUE(registry.Problems().empty());
-    const auto dir = std::filesystem::temp_directory_path() / "camera-types-test";
+    const auto dir = std::filesystem::temp_directory_path() / ("camera-types-test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "scenes");
     std::ofstream(dir / "scenes" / "C.json")
         << R"({"objects": [{"name": "cam", "tag": "MainCamera", "components": [

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <ostream>
@@ -45,7 +46,7 @@ class ObjFileTest : public ::testing::Test
 protected:
     void TearDown() override { std::filesystem::remove_all(dir); }
 
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "metro-obj-test";
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("metro-obj-test-" + std::to_string(::getpid()));
 };
 
 TEST_F(ObjFileTest, FilesRoundTripWithSubMeshesAndColours)

@@ -270,7 +270,7 @@ TEST_F(OffscreenRenderTest, PngFilesHoldTheRenderedPicture)
     AddCamera({0, 1, -5}, {10, 0, 0}, {0.5f, 0.7f, 0.9f, 1});
     AddShape("Box", PrimitiveType::Box, {}, {1, 1, 1}, &MakeMaterial(Color::Red()));
     AddShape("Figure", PrimitiveType::Humanoid, {1.5f, -0.5f, 0}, {1.5f, 1.5f, 1.5f}, nullptr);
-    const auto dir = std::filesystem::temp_directory_path() / "metro-png-test";
+    const auto dir = std::filesystem::temp_directory_path() / ("metro-png-test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string path = (dir / "shot.png").string();
     std::string error;

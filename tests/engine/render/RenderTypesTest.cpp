@@ -42,7 +42,7 @@ protected:
         return SceneFile::Load("scenes/S.json", rt.Scenes().GetActiveScene(), assets, errors);
     }
 
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "metro-render-types-test";
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("metro-render-types-test-" + std::to_string(::getpid()));
     Registry registry;
     AssetDatabase assets{registry};
     std::vector<std::string> errors;

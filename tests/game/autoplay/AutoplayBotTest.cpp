@@ -6,15 +6,11 @@
 
 #include "engine/app/InputRecording.h"
 #include "engine/core/Random.h"
-#include "engine/physics/BoxCollider.h"
 #include "game/autoplay/Autoplay.h"
 #include "game/autoplay/AutoplayBot.h"
 #include "game/control/ControlFixture.h"
 #include "game/control/ThrowTally.h"
 #include "game/passengers/CharacterStateFactory.h"
-#include "game/trains/TrainController.h"
-#include "game/trains/TrainDoorController.h"
-#include "game/trains/WagonCollider.h"
 
 namespace
 {
@@ -23,38 +19,17 @@ using control_test::ControlStation;
 using engine::Vector3;
 using game::CharacterStateMachine;
 
-// The control station with a train standing at the platform (doors shut) and a wagon in front of
-// the group's spot.
+// The control station with a train standing at the platform.
 class BotStation : public ControlStation
 {
 public:
-    BotStation()
-    {
-        engine::SceneObject* trainObj = Scene().CreateObject("Train");
-        trainObj->GetTransform().SetPosition({-4, 0, 53});
-        train.Reset(&trainObj->AddComponent<game::TrainController>());
-        engine::SceneObject* doorObj = Scene().CreateObject("Doors", &trainObj->GetTransform());
-        doors.Reset(&doorObj->AddComponent<game::TrainDoorController>());
-        train->trainDoor = doors;
-        engine::SceneObject* wagonObj = Scene().CreateObject("Wagon", &trainObj->GetTransform());
-        wagonObj->SetTag("Train");
-        wagonObj->GetTransform().SetLocalPosition({4, 0, 0});
-        auto& trigger = wagonObj->AddComponent<engine::BoxCollider>();
-        trigger.isTrigger = true;
-        trigger.size = {9.4f, 3.4f, 3.2f};
-        auto& wagon = wagonObj->AddComponent<game::WagonCollider>();
-        engine::SceneObject* inside = Scene().CreateObject("Wagon Pos", &wagonObj->GetTransform());
-        inside->GetTransform().SetLocalPosition({0, 1, 0.3f});
-        wagon.wagonpos = &inside->GetTransform();
-        train->wagons.emplace_back(&wagon);
-        game::GameManager::Instance()->SetOnStationTrain(train.Get());
-        Frames(1);
-    }
+    BotStation() { StandingTrain(); }
     // A tight cluster in the middle of the platform and two loners far off.
     std::vector<CharacterStateMachine*> Crowd()
     {
         std::vector<CharacterStateMachine*> cluster;
-        for (const Vector3& p : {Vector3{0, 0, 38}, Vector3{1.5f, 0, 39}, Vector3{-1.5f, 0, 39}, Vector3{0.5f, 0, 40.5f}})
+        for (const Vector3& p :
+             {Vector3{0, 0, 38}, Vector3{1.5f, 0, 39}, Vector3{-1.5f, 0, 39}, Vector3{0.5f, 0, 40.5f}})
             cluster.push_back(&AddPassenger(p));
         AddPassenger({-13, 0, 46});
         AddPassenger({13, 0, 27});
@@ -67,9 +42,6 @@ public:
         return done();
     }
     game::ThrowTally& Tally() { return game::ThrowTally::Current(); }
-
-    engine::Ref<game::TrainController> train;
-    engine::Ref<game::TrainDoorController> doors;
 };
 
 class AutoplayBotTest : public ::testing::Test, public BotStation

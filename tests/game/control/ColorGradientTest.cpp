@@ -19,8 +19,8 @@ TEST(ColorGradientTest, BlendsBetweenTheKeysAroundAPosition)
         Color expected;
     };
     const Case cases[] = {
-        {-1, green},  {0, green},    {0.025f, {0.5f, 1, 0, 1}}, {0.05f, yellow},
-        {0.075f, {1, 0.5f, 0, 0.75f}}, {0.1f, red}, {0.7f, red},
+        {-1, green}, {0, green},  {0.025f, {0.5f, 1, 0, 1}}, {0.05f, yellow}, {0.075f, {1, 0.5f, 0, 0.75f}},
+        {0.1f, red}, {0.7f, red},
     };
     for (const Case& c : cases)
     {

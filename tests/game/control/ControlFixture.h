@@ -41,7 +41,10 @@
 #include "game/level/LevelTypes.h"
 #include "game/passengers/CharacterStateMachine.h"
 #include "game/passengers/PassengerTypes.h"
+#include "game/trains/TrainController.h"
+#include "game/trains/TrainDoorController.h"
 #include "game/trains/TrainTypes.h"
+#include "game/trains/WagonCollider.h"
 
 namespace control_test
 {
@@ -79,7 +82,8 @@ public:
     ScratchPrefs()
     {
         static int counter = 0;
-        m_dir = fs::temp_directory_path() / ("mf-ctl-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        m_dir = fs::temp_directory_path() /
+                ("mf-ctl-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
         store = std::make_unique<engine::KeyValueStore>(m_dir / "prefs.sqlite");
@@ -202,6 +206,36 @@ public:
     Vector2 ThrowAreaPixel() const { return ScreenOf({0, 0, 30}); }
     Vector2 OffThrowAreaPixel() const { return ScreenOf({0, 0, 56}); }
 
+    // A train standing at the platform, doors shut, with one wagon straight ahead of the middle.
+    void StandingTrain()
+    {
+        SceneObject* trainObj = Scene().CreateObject("Train");
+        trainObj->GetTransform().SetPosition({-4, 0, 53});
+        train.Reset(&trainObj->AddComponent<game::TrainController>());
+        SceneObject* doorObj = Scene().CreateObject("Doors", &trainObj->GetTransform());
+        doors.Reset(&doorObj->AddComponent<game::TrainDoorController>());
+        train->trainDoor = doors;
+        SceneObject* wagonObj = Scene().CreateObject("Wagon", &trainObj->GetTransform());
+        wagonObj->SetTag("Train");
+        wagonObj->GetTransform().SetLocalPosition({4, 0, 0});
+        auto& trigger = wagonObj->AddComponent<engine::BoxCollider>();
+        trigger.isTrigger = true;
+        trigger.size = {9.4f, 3.4f, 3.2f};
+        auto& wagon = wagonObj->AddComponent<game::WagonCollider>();
+        SceneObject* inside = Scene().CreateObject("Wagon Pos", &wagonObj->GetTransform());
+        inside->GetTransform().SetLocalPosition({0, 1, 0.3f});
+        wagon.wagonpos = &inside->GetTransform();
+        train->wagons.emplace_back(&wagon);
+        game::GameManager::Instance()->SetOnStationTrain(train.Get());
+        Frames(1);
+    }
+    // What boarding does to the records: the passenger is aboard and listed by its train.
+    void Board(CharacterStateMachine& people)
+    {
+        people.SetIsInWagon(true);
+        train->peopleInWagin.emplace_back(&people);
+    }
+
     int DragSounds() const { return audio.OneShotCount("drag"); }
 
     engine::ObjectTemplate& Template(std::string_view path)
@@ -220,13 +254,14 @@ public:
     engine::Ref<game::GameController> controller;
     engine::Ref<game::DragPowerDisplay> display;
     engine::Ref<game::InputManager> input;
+    engine::Ref<game::TrainController> train;
+    engine::Ref<game::TrainDoorController> doors;
     std::unique_ptr<engine::AudioClip> dragClip = std::make_unique<engine::AudioClip>();
     std::unique_ptr<engine::AudioClip> collectClip = std::make_unique<engine::AudioClip>();
 
     engine::Scene& Scene() { return rt.Scenes().GetActiveScene(); }
 
 private:
-
     void BuildStation()
     {
         SceneObject* cam = Scene().CreateObject("Main Camera");

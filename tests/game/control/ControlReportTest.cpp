@@ -1,8 +1,8 @@
 // The control keys of the run report, and the tally behind them.
+#include "game/control/ControlReport.h"
 #include "engine/app/Report.h"
 #include "engine/app/ReportValue.h"
 #include "game/control/ControlFixture.h"
-#include "game/control/ControlReport.h"
 #include "game/control/ThrowTally.h"
 
 namespace control_test
@@ -15,6 +15,7 @@ class ControlReportTest : public ControlFixture
 protected:
     ControlReportTest()
     {
+        StandingTrain();
         engine::Report::ClearContributors();
         game::AddControlReportFields();
     }
@@ -55,7 +56,7 @@ TEST_F(ControlReportTest, SamplesCarryTheHandsStateAndItsThrows)
     EXPECT_EQ(Number(s, "throws"), 1);
     EXPECT_EQ(Number(s, "flung"), 2);
     EXPECT_EQ(Number(s, "boarded"), 0);
-    a.SetIsInWagon(true);
+    Board(a);
     Frames(1);
     EXPECT_EQ(Number(Sample(), "boarded"), 1);
 }
@@ -72,22 +73,23 @@ TEST_F(ControlReportTest, EveryBoardingCountsOnceAndFlungOnesAreToldApart)
     EXPECT_EQ(Tally().Flung(), 2);
 
     landed.SetIsThrown(false); // its flight ended on the platform
-    flung.SetIsInWagon(true);
+    Board(flung);
     Frames(3);
     EXPECT_EQ(Tally().Boarded(), 1);
     EXPECT_EQ(Tally().FlungBoarded(), 1);
 
     // Knocked aboard without being flung, and the landed one boarding on a later knock.
-    bystander.SetIsInWagon(true);
-    landed.SetIsInWagon(true);
+    Board(bystander);
+    Board(landed);
     Frames(2);
     EXPECT_EQ(Tally().Boarded(), 3);
     EXPECT_EQ(Tally().FlungBoarded(), 1);
 
     // Given back at the end of the line and aboard again later: a new boarding.
     flung.SetIsInWagon(false);
+    train->peopleInWagin.clear();
     Frames(1);
-    flung.SetIsInWagon(true);
+    Board(flung);
     Frames(1);
     EXPECT_EQ(Tally().Boarded(), 4);
     EXPECT_EQ(Tally().FlungBoarded(), 1);

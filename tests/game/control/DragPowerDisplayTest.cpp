@@ -48,10 +48,10 @@ TEST_F(DragPowerDisplayTest, LineStartWidthFollowsTheGroupsSpreadAlongX)
         float startWidth;
     };
     const Case cases[] = {
-        {{{0, 0, 36}}, 2.5f},                           // one member: no spread, clamped up to 2
-        {{{-1, 0, 36}, {1, 0, 40}}, 2.5f},              // spread 2
-        {{{0, 0, 36}, {3, 0, 36}, {1, 0, 44}}, 3.5f},   // spread 3; depth does not count
-        {{{-5, 0, 36}, {5, 0, 38}}, 8.5f},              // spread 10, clamped down to 8
+        {{{0, 0, 36}}, 2.5f},                          // one member: no spread, clamped up to 2
+        {{{-1, 0, 36}, {1, 0, 40}}, 2.5f},             // spread 2
+        {{{0, 0, 36}, {3, 0, 36}, {1, 0, 44}}, 3.5f},  // spread 3; depth does not count
+        {{{-5, 0, 36}, {5, 0, 38}}, 8.5f},             // spread 10, clamped down to 8
         {{{-2, 0, 36}, {2, 0, 36}, {6, 0, 36}}, 8.5f}, // spread 8
     };
     for (const Case& c : cases)
@@ -96,7 +96,8 @@ TEST_F(DragPowerDisplayTest, TheLineEndStopsAtItsStartAlongZAndTakesTheGradientC
     display->UpdateArrowSize({-3, 20, 15}, 0.5f);
     EXPECT_EQ(Line().GetPosition(1), Vector3(-3, 20, 15));
     EXPECT_EQ(Line().EndColor(), display->gradient.Evaluate(display->modiff * 0.5f));
-    EXPECT_NE(display->gradient.Evaluate(display->modiff), display->gradient.Evaluate(0)) << "the content's gradient changes";
+    EXPECT_NE(display->gradient.Evaluate(display->modiff), display->gradient.Evaluate(0))
+        << "the content's gradient changes";
 }
 
 TEST_F(DragPowerDisplayTest, TheDragSoundPlaysOnceAnAimDropsBelowTheGroupsCentre)

@@ -144,7 +144,8 @@ TEST_F(GameControllerTest, PullStrengthGrowsWithScreenDistanceUpToOne)
         Vector2 pull;
         float strength;
     };
-    const Case cases[] = {{{0, -30}, 0.3f}, {{0, -50}, 0.5f}, {{30, -40}, 0.5f}, {{0, -100}, 1}, {{0, -150}, 1}};
+    const Case cases[] = {
+        {{0, -30}, 0.3f}, {{0, -50}, 0.5f}, {{30, -40}, 0.5f}, {{0, -100}, 1}, {{0, -150}, 1}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << "pull " << c.pull.x << ", " << c.pull.y);
@@ -184,8 +185,8 @@ TEST_F(GameControllerTest, TheGrabberFollowsTheSweepWithinTheZRange)
         float clampedZ; // 0: the grabber sits where the ray hits
     };
     // A press puts the grabber where it lands; sweeping keeps its Z in [27, 60].
-    const Step steps[] = {{true, {-4, 0, 25}, 0},  {false, {-3, 0, 26}, 27}, {false, {2, 0, 40}, 0},
-                          {false, {3, 0, 58}, 0},  {false, {3, 0, 68}, 60},  {false, {0, 0, 30}, 0},
+    const Step steps[] = {{true, {-4, 0, 25}, 0}, {false, {-3, 0, 26}, 27}, {false, {2, 0, 40}, 0},
+                          {false, {3, 0, 58}, 0}, {false, {3, 0, 68}, 60},  {false, {0, 0, 30}, 0},
                           {true, {2, 0, 66}, 0}};
     for (const Step& s : steps)
     {

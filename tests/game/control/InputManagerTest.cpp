@@ -75,7 +75,9 @@ TEST_F(InputManagerTest, FramesOfPointerInputRunTheirCallbacks)
          {{true, false, {50, 50, 0}, "down"}, {false, false, {50, 50.2f, 0}, "drag"}},
          true},
         {"press and release in one frame count as a press",
-         {{true, true, {10, 10, 0}, "down"}, {false, false, {10, 10, 0}, ""}, {false, true, {10, 10, 0}, "up"}},
+         {{true, true, {10, 10, 0}, "down"},
+          {false, false, {10, 10, 0}, ""},
+          {false, true, {10, 10, 0}, "up"}},
          false},
         {"steady movement drags once a frame, still frames do not",
          {{true, false, {0, 0, 0}, "down"},
@@ -88,7 +90,9 @@ TEST_F(InputManagerTest, FramesOfPointerInputRunTheirCallbacks)
         {"the release frame does not drag even after a move",
          {{true, false, {0, 0, 0}, "down"}, {false, true, {5, 5, 0}, "up"}},
          false},
-        {"a free pointer moving runs nothing", {{false, false, {5, 5, 0}, ""}, {false, false, {9, 9, 0}, ""}}, false},
+        {"a free pointer moving runs nothing",
+         {{false, false, {5, 5, 0}, ""}, {false, false, {9, 9, 0}, ""}},
+         false},
     };
     for (const Sequence& s : sequences)
     {

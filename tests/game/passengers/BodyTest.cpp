@@ -14,6 +14,7 @@
 #include "engine/render/TrailRenderer.h"
 #include "game/passengers/AiPhysicController.h"
 #include "game/passengers/EmotionManager.h"
+#include "game/passengers/Esclator.h"
 #include "game/trains/TrainController.h"
 #include "game/trains/WagonCollider.h"
 
@@ -41,8 +42,9 @@ public:
     {
         float widest = 0;
         for (const Link& l : m_links)
-            widest = std::max(widest, Vector3::Distance(l.joint->GetTransform().TransformPoint(l.joint->anchor),
-                                                        l.other->TransformPoint(l.otherLocal)));
+            widest =
+                std::max(widest, Vector3::Distance(l.joint->GetTransform().TransformPoint(l.joint->anchor),
+                                                   l.other->TransformPoint(l.otherLocal)));
         return widest;
     }
     std::size_t Count() const { return m_links.size(); }
@@ -82,7 +84,8 @@ TEST_P(KnockTest, OnlyAHeldPassengerKnocksABystander)
     if (c.firstHeld) first.OnSelectCharacter(&holder->GetTransform());
     if (c.secondHeld) second.OnSelectCharacter(&holder->GetTransform());
     Frames(2);
-    for (const auto& [people, knocked] : {std::pair{&first, c.firstKnocked}, std::pair{&second, c.secondKnocked}})
+    for (const auto& [people, knocked] :
+         {std::pair{&first, c.firstKnocked}, std::pair{&second, c.secondKnocked}})
     {
         EXPECT_EQ(StateKey(*people), knocked ? "Throw" : (people->IsGrabbed() ? "Idle" : "Waiting"));
         if (!knocked) continue;
@@ -108,7 +111,8 @@ TEST_F(BodyTest, KnockedPassengerFliesComesToRestAndRunsOff)
     const JointGaps gaps(people);
     ASSERT_GE(gaps.Count(), 3u);
     auto& body = *people.physicController->forceTargetRigidBody;
-    people.Thrown({0.05f, 0.7f, 0.05f}, 200, false);
+    // Straight up: at the top of the hop the body is slower than the rest speed for a moment.
+    people.Thrown({0, 0.7f, 0.05f}, 200, false);
     Frames(1);
     ASSERT_EQ(StateKey(people), "Throw");
     EXPECT_FALSE(body.IsKinematic());
@@ -116,18 +120,22 @@ TEST_F(BodyTest, KnockedPassengerFliesComesToRestAndRunsOff)
     EXPECT_FALSE(people.Animator()->Enabled());
 
     float highest = 0, widestGap = 0;
+    bool stayedOut = true;
     const bool rested = RunUntil(
         [&]
         {
             highest = std::max(highest, body.GetTransform().Position().y);
             widestGap = std::max(widestGap, gaps.Widest());
+            stayedOut &= people.GetObject().ActiveSelf();
             return StateKey(people) != "Throw";
         },
         10);
     ASSERT_TRUE(rested) << "still flying at " << body.GetTransform().Position().y;
-    EXPECT_GT(highest, 1.0f) << "the knock lifts it";
+    EXPECT_TRUE(stayedOut) << "the top of the hop is not taken for coming to rest";
+    EXPECT_GT(highest, 2.0f) << "the knock lifts it";
     EXPECT_LT(widestGap, 0.15f) << "the doll holds together";
     EXPECT_EQ(StateKey(people), "Walking");
+    EXPECT_LT(body.GetTransform().Position().y, 0.5f) << "it got up on the floor";
     EXPECT_TRUE(body.IsKinematic());
     EXPECT_TRUE(people.Agent()->IsOnNavMesh());
     EXPECT_EQ(people.Agent()->Speed(), people.RunSpeed());
@@ -138,22 +146,52 @@ TEST_F(BodyTest, KnockedPassengerFliesComesToRestAndRunsOff)
     EXPECT_LT(gaps.Widest(), 0.01f) << "the parts are back in their places";
 }
 
-TEST_F(BodyTest, FlungPassengerBoardsThroughAThinWagonTriggerAndHoldsTogether)
+TEST_F(BodyTest, SecondKnockInFlightOnlyReplacesTheStoredForce)
 {
-    auto& train = Scene().CreateObject("Train")->AddComponent<game::TrainController>();
-    SceneObject* wagonObject = Scene().CreateObject("Wagon", &train.GetTransform());
-    wagonObject->SetTag("Train");
-    wagonObject->GetTransform().SetPosition({0, 0, 53});
-    auto& trigger = wagonObject->AddComponent<engine::BoxCollider>();
-    trigger.isTrigger = true;
-    trigger.center = {0, 1.9f, 0};
-    trigger.size = {10, 3.4f, 0.2f};
-    auto& wagon = wagonObject->AddComponent<game::WagonCollider>();
-    SceneObject* inside = Scene().CreateObject("Wagon Pos", &wagonObject->GetTransform());
-    inside->GetTransform().SetPosition({0, 1.0f, 53.3f});
-    wagon.wagonpos.Reset(&inside->GetTransform());
-    train.wagons.emplace_back(&wagon);
+    CharacterStateMachine& people = Passenger({0, 0, 37});
+    Frames(1);
+    people.Thrown({0, 0.7f, 0.05f}, 200, false);
+    Frames(3);
+    ASSERT_EQ(StateKey(people), "Throw");
+    auto& body = *people.physicController->forceTargetRigidBody;
+    const Vector3 before = body.Velocity();
+    people.Thrown({-1, 1, 0}, 400, true);
+    Frames(1);
+    EXPECT_LT((body.Velocity() - before).Magnitude(), 5.0f) << "no second velocity change";
+    EXPECT_FLOAT_EQ(people.m_AppliedForceAmount, 400);
+    EXPECT_TRUE(people.trail->Enabled());
+    ASSERT_TRUE(RunUntil([&] { return StateKey(people) == "Walking"; }, 10));
+    EXPECT_FALSE(people.IsThrown()) << "cleared when the flight ends";
+}
 
+class BoardingTest : public PassengerFixture, public ::testing::WithParamInterface<float>
+{
+protected:
+    // A train with one wagon whose boarding trigger is a thin wall across the flight at z.
+    game::WagonCollider& Wagon(float z)
+    {
+        auto& train = Scene().CreateObject("Train")->AddComponent<game::TrainController>();
+        SceneObject* wagonObject = Scene().CreateObject("Wagon", &train.GetTransform());
+        wagonObject->SetTag("Train");
+        wagonObject->GetTransform().SetPosition({0, 0, z});
+        auto& trigger = wagonObject->AddComponent<engine::BoxCollider>();
+        trigger.isTrigger = true;
+        trigger.center = {0, 1.9f, 0};
+        trigger.size = {10, 3.4f, 0.2f};
+        auto& wagon = wagonObject->AddComponent<game::WagonCollider>();
+        SceneObject* inside = Scene().CreateObject("Wagon Pos", &wagonObject->GetTransform());
+        inside->GetTransform().SetPosition({0, 1.0f, z + 0.3f});
+        wagon.wagonpos.Reset(&inside->GetTransform());
+        train.wagons.emplace_back(&wagon);
+        return wagon;
+    }
+};
+
+TEST_P(BoardingTest, FlungPassengerBoardsThroughAThinWagonTriggerAndHoldsTogether)
+{
+    const float wagonZ = GetParam();
+    game::WagonCollider& wagon = Wagon(wagonZ);
+    auto& train = *wagon.GetComponentInParent<game::TrainController>();
     CharacterStateMachine& people = Passenger({0, 0, 36});
     Frames(1);
     const JointGaps gaps(people);
@@ -172,11 +210,29 @@ TEST_F(BodyTest, FlungPassengerBoardsThroughAThinWagonTriggerAndHoldsTogether)
     EXPECT_TRUE(people.IsInWagon());
     ASSERT_EQ(train.peopleInWagin.size(), 1u);
     EXPECT_EQ(train.peopleInWagin[0].Get(), &people);
-    EXPECT_EQ(people.GetTransform().Parent(), &inside->GetTransform());
+    EXPECT_EQ(people.GetTransform().Parent(), wagon.wagonpos.Get());
     EXPECT_NEAR(people.GetTransform().Position().y, 2.0f, 1e-4f) << "wagon floor height whatever the flight";
     EXPECT_FALSE(people.trail->Enabled());
     EXPECT_TRUE(people.physicController->forceTargetRigidBody->IsKinematic());
+
+    // At the end of the line the wagon gives it back; its next hand-out rides down, whatever Init said.
+    wagon.EmptyWagon();
+    ASSERT_FALSE(people.GetObject().ActiveSelf());
+    SceneObject& escalator = Escalator({9, 0, 14});
+    CharacterStateMachine& again =
+        Passenger(escalator.GetComponent<game::Esclator>()->spawnPoint->Position());
+    ASSERT_EQ(&again, &people) << "the first free instance";
+    again.esclator.Reset(escalator.GetComponent<game::Esclator>());
+    Frames(1);
+    EXPECT_EQ(StateKey(again), "OnEsclator");
+    EXPECT_NEAR(again.GetTransform().Position().y, again.esclator->GetFirstStepPosition().y + 0.2f, 0.05f);
+    EXPECT_EQ(again.GetObject().Layer(), 0);
 }
+
+// Just beyond the start (reached within the first 0.1 s of the flight) and across the platform.
+INSTANTIATE_TEST_SUITE_P(WagonDistance, BoardingTest, ::testing::Values(38.0f, 53.0f),
+                         [](const auto& info)
+                         { return info.param < 40 ? std::string("Near") : std::string("Far"); });
 
 TEST_F(BodyTest, PassengerThatComesDownOffThePlatformLeavesAndRidesDownNextTime)
 {
@@ -220,7 +276,8 @@ TEST_F(BodyTest, RagdollSwitchLeavesTheFirstTwoCollidersAlone)
         body.ActiveRagdollPhysic(on);
         for (std::size_t i = 0; i < body.ragdollColliders.size(); ++i)
             EXPECT_EQ(body.ragdollColliders[i]->Enabled(), i < 2 || on) << "collider " << i;
-        for (const auto& part : body.ragdollRigidBodies) EXPECT_EQ(part->IsKinematic(), !on);
+        for (const auto& part : body.ragdollRigidBodies)
+            EXPECT_EQ(part->IsKinematic(), !on);
     }
 }
 
@@ -244,7 +301,8 @@ TEST_F(BodyTest, AngryEffectPlaysForOneCallInFour)
     Frames(1);
     game::EmotionManager& emotion = *people.emotionFeedback;
     const int calls = 4000;
-    for (int i = 0; i < calls; ++i) emotion.Angry();
+    for (int i = 0; i < calls; ++i)
+        emotion.Angry();
     const int plays = emotion.m_AngryParticle->AliveCount() / emotion.m_AngryParticle->Count();
     EXPECT_NEAR(static_cast<double>(plays) / calls, 0.25, 0.03);
     EXPECT_FALSE(emotion.m_HappyParticle->IsPlaying());

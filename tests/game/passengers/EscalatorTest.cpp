@@ -76,7 +76,8 @@ TEST_F(EscalatorTest, RiderArrivesWithinATenthAndIsCountedWhenItSwitches)
         else
         {
             ASSERT_GT(withinTenthAt, 0);
-            framesAfter = static_cast<int>(std::lround((static_cast<float>(frame) * k_Frame - withinTenthAt) / k_Frame));
+            framesAfter = static_cast<int>(
+                std::lround((static_cast<float>(frame) * k_Frame - withinTenthAt) / k_Frame));
         }
         last = p;
     }
@@ -133,7 +134,8 @@ TEST_P(EscalatorSpeedTest, ArrivalsSetEveryEscalatorsSpeedFromTheCount)
     game::Esclator& a = FlatEscalator({0, 0, 25}, {0, 0, 30}, 2);
     game::Esclator& b = FlatEscalator({4, 0, 25}, {4, 0, 30}, 3);
     Frames(1); // escalators listen from their first frame
-    for (int i = 0; i < GetParam().listed; ++i) game::PopulationManager::IncreasePopulation.Invoke(nullptr);
+    for (int i = 0; i < GetParam().listed; ++i)
+        game::PopulationManager::IncreasePopulation.Invoke(nullptr);
     EXPECT_NEAR(population->esclatorSpeed, GetParam().speed, 1e-4f);
     EXPECT_NEAR(a.speed, GetParam().speed, 1e-4f);
     EXPECT_NEAR(b.speed, GetParam().speed, 1e-4f);
@@ -141,8 +143,8 @@ TEST_P(EscalatorSpeedTest, ArrivalsSetEveryEscalatorsSpeedFromTheCount)
     // Leaving recomputes the value but does not tell the escalators.
     const float before = a.speed;
     game::PopulationManager::DecreasePopulation.Invoke(nullptr);
-    EXPECT_NEAR(population->esclatorSpeed, std::clamp(2 + 0.072f * static_cast<float>(GetParam().listed - 1), 1.6f, 7.0f),
-                1e-4f);
+    EXPECT_NEAR(population->esclatorSpeed,
+                std::clamp(2 + 0.072f * static_cast<float>(GetParam().listed - 1), 1.6f, 7.0f), 1e-4f);
     EXPECT_EQ(a.speed, before);
 }
 

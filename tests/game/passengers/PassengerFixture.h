@@ -21,16 +21,6 @@
 #include "engine/navigation/NavWalkable.h"
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/render/AmbientLight.h"
-#include "engine/render/Light.h"
-#include "engine/render/LineRenderer.h"
-#include "engine/render/Material.h"
-#include "engine/render/MeshFilter.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/ParticleBurst.h"
-#include "engine/render/PrimitiveType.h"
-#include "engine/render/Texture.h"
-#include "engine/render/TrailRenderer.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/framework/FrameworkTypes.h"
 #include "game/framework/PoolObjectDef.h"
@@ -60,11 +50,6 @@ inline constexpr float k_Frame = 1.0f / 60.0f;
 // Which of a passenger's states to pick.
 using StatePick = CharacterBaseState* (CharacterStateFactory::*)();
 
-template <class T> void RegisterIfMissing(engine::Registry& r, std::string_view name)
-{
-    if (!r.Find(name)) T::Register(r);
-}
-
 // Every type the content names, once per process, and the asset database on the source content.
 inline void InstallTypes()
 {
@@ -73,17 +58,6 @@ inline void InstallTypes()
     done = true;
     engine::Registry& r = engine::Registry::Global();
     engine::RegisterEngineTypes();
-    // Render types not yet registered by the engine's own list.
-    if (!r.FindEnum("PrimitiveType")) engine::RegisterPrimitiveType(r);
-    RegisterIfMissing<engine::Material>(r, "Material");
-    RegisterIfMissing<engine::Texture>(r, "Texture");
-    RegisterIfMissing<engine::MeshFilter>(r, "MeshFilter");
-    RegisterIfMissing<engine::MeshRenderer>(r, "MeshRenderer");
-    RegisterIfMissing<engine::LineRenderer>(r, "LineRenderer");
-    RegisterIfMissing<engine::TrailRenderer>(r, "TrailRenderer");
-    RegisterIfMissing<engine::ParticleBurst>(r, "ParticleBurst");
-    RegisterIfMissing<engine::Light>(r, "Light");
-    RegisterIfMissing<engine::AmbientLight>(r, "AmbientLight");
     game::RegisterFrameworkTypes(r);
     game::RegisterLevelTypes(r);
     game::RegisterPassengerTypes(r);
@@ -98,7 +72,8 @@ public:
     ScratchPrefs()
     {
         static int counter = 0;
-        m_dir = fs::temp_directory_path() / ("mf-pass-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        m_dir = fs::temp_directory_path() /
+                ("mf-pass-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
         store = std::make_unique<engine::KeyValueStore>(m_dir / "prefs.sqlite");
@@ -135,7 +110,8 @@ protected:
 
     void Frames(int n)
     {
-        for (int i = 0; i < n; ++i) rt.Step(k_Frame);
+        for (int i = 0; i < n; ++i)
+            rt.Step(k_Frame);
     }
     // Frames until `done` holds or `seconds` of game time pass; true when it held.
     template <class F> bool RunUntil(F&& done, float seconds)
@@ -152,12 +128,14 @@ protected:
     {
         std::vector<std::string> errors;
         engine::ObjectTemplate* t = engine::AssetDatabase::Global().LoadTemplate(path, errors);
-        for (const auto& e : errors) ADD_FAILURE() << e;
+        for (const auto& e : errors)
+            ADD_FAILURE() << e;
         return *t;
     }
 
     // A passenger from the fixture's pool at `position`, started in the picked state at its first frame.
-    CharacterStateMachine& Passenger(const Vector3& position, StatePick pick = &CharacterStateFactory::Waiting)
+    CharacterStateMachine& Passenger(const Vector3& position,
+                                     StatePick pick = &CharacterStateFactory::Waiting)
     {
         SceneObject* obj = pool->getObject(true, nullptr);
         auto& people = *obj->GetComponent<CharacterStateMachine>();
@@ -180,14 +158,19 @@ protected:
     }
 
     // The station's spawner with two escalators; its level start runs at the next frame.
+    // The escalators come first, as in the stations: they listen for speeds from their first frame, which
+    // must come before the level start's arrivals.
     game::AISpawner& Spawner(int maxPopulation, float minRate = 0.5f, float maxRate = 2)
     {
+        std::vector<game::Esclator*> escalators;
+        for (float x : {-9.0f, 9.0f})
+            escalators.push_back(Escalator({x, 0, 14}).GetComponent<game::Esclator>());
         SceneObject* passengers = Scene().CreateObject("Passengers");
         population = &passengers->AddComponent<game::PopulationManager>();
         population->maxPopulation = maxPopulation;
         auto& spawner = passengers->AddComponent<game::AISpawner>();
-        for (float x : {-9.0f, 9.0f})
-            spawner.esclators.emplace_back(Escalator({x, 0, 14}).GetComponent<game::Esclator>());
+        for (game::Esclator* e : escalators)
+            spawner.esclators.emplace_back(e);
         spawner.parentObj.Reset(&passengers->GetTransform());
         spawner.populationManager.Reset(population);
         spawner.poolObject.Reset(pool.get());

@@ -1,8 +1,8 @@
 // Filling the station: the level-start batch sized by the stored satisfaction, the spawn rate, and
 // spawning held back while the station is full or empty.
 #include "PassengerFixture.h"
-#include "game/passengers/AISpawner.h"
 #include "engine/core/Time.h"
+#include "game/passengers/AISpawner.h"
 #include "game/passengers/Esclator.h"
 #include "game/passengers/PopulationManager.h"
 
@@ -39,7 +39,8 @@ TEST_P(LevelStartTest, PlacesWaitingPassengersByTheStoredSatisfaction)
     EXPECT_EQ(Active(), c.waiting);
     EXPECT_EQ(population->inMetroPopulation.size(), static_cast<std::size_t>(c.waiting));
     EXPECT_EQ(population->inGamePeople, c.waiting);
-    EXPECT_FLOAT_EQ(prefs.store->GetFloat(game::SaveManager::k_Satisfaction, -1), 60) << "stored whatever was placed";
+    EXPECT_FLOAT_EQ(prefs.store->GetFloat(game::SaveManager::k_Satisfaction, -1), 60)
+        << "stored whatever was placed";
     Frames(1);
     EXPECT_EQ(Active("Waiting"), c.waiting);
     for (const auto& obj : pool->pool)
@@ -55,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(Batches, LevelStartTest,
                                            BatchCase{"FreshStoreSmallStation", false, 0, 50, 0},
                                            BatchCase{"AfterALevel", true, 60, 110, 44},
                                            BatchCase{"AfterTheAlarm", true, 35, 50, 32},
-                                           BatchCase{"Full", true, 100, 50, 0}, BatchCase{"Over", true, 140, 50, 0}),
+                                           BatchCase{"Full", true, 100, 50, 0},
+                                           BatchCase{"Over", true, 140, 50, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct RateCase
@@ -81,8 +83,9 @@ TEST_P(SpawnRateTest, RateRisesAsTheStationFills)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, SpawnRateTest,
-                         ::testing::Values(RateCase{10, 0.5f, 2, 0.5f}, RateCase{25, 0.5f, 2, 1}, RateCase{40, 0.5f, 2, 1.6f},
-                                           RateCase{50, 0.5f, 2, 2}, RateCase{65, 0.5f, 2, 2}, RateCase{0, 0.5f, 2, 0.5f},
+                         ::testing::Values(RateCase{10, 0.5f, 2, 0.5f}, RateCase{25, 0.5f, 2, 1},
+                                           RateCase{40, 0.5f, 2, 1.6f}, RateCase{50, 0.5f, 2, 2},
+                                           RateCase{65, 0.5f, 2, 2}, RateCase{0, 0.5f, 2, 0.5f},
                                            RateCase{5, 0.1f, 4, 0.4f}));
 
 TEST_F(SpawnerTest, NextRiderComesAfterOneOverTheRate)
@@ -145,12 +148,28 @@ TEST_F(SpawnerTest, RidersGoDownBothEscalators)
             if (!obj || !obj->ActiveSelf()) continue;
             auto& people = *obj->GetComponent<CharacterStateMachine>();
             if (StateKey(people) != "OnEsclator") continue;
-            for (int i = 0; i < 2; ++i) seen[i] += people.esclator.Get() == spawner.esclators[static_cast<std::size_t>(i)].Get();
+            for (int i = 0; i < 2; ++i)
+                seen[i] += people.esclator.Get() == spawner.esclators[static_cast<std::size_t>(i)].Get();
         }
     }
     EXPECT_GT(seen[0], 0);
     EXPECT_GT(seen[1], 0);
     EXPECT_EQ(population->inGamePeople, 40);
+}
+
+TEST_F(SpawnerTest, SpawnTickWithoutEscalatorsSendsNobody)
+{
+    prefs.store->SetFloat(game::SaveManager::k_Satisfaction, 80);
+    game::AISpawner& spawner = Spawner(50);
+    spawner.esclators.clear();
+    Frames(1);
+    ASSERT_EQ(population->inGamePeople, 10);
+    Frames(10 * 60);
+    EXPECT_EQ(population->inGamePeople, 10) << "the routine keeps ticking and skips";
+    EXPECT_EQ(Active(), 10);
+    spawner.esclators.emplace_back(Escalator({0, 0, 14}).GetComponent<game::Esclator>());
+    EXPECT_TRUE(RunUntil([&] { return population->inGamePeople == 11; }, 2.1f))
+        << "and sends again once one is added";
 }
 
 } // namespace

@@ -26,10 +26,7 @@ public:
         : CharacterBaseState(ctx, *ctx._states), m_name(std::move(name)), m_log(log)
     {
     }
-    void EnterState() override
-    {
-        m_log.push_back(m_name + ".enter, current " + CurrentName());
-    }
+    void EnterState() override { m_log.push_back(m_name + ".enter, current " + CurrentName()); }
     void UpdateState() override
     {
         m_log.push_back(m_name + ".update");
@@ -95,8 +92,10 @@ TEST_F(MachineTest, FactoryKeepsOneObjectPerKey)
     CharacterStateMachine& people = Passenger({0, 0, 37});
     CharacterStateFactory& f = *people._states;
     const std::vector<std::pair<CharacterBaseState*, std::string_view>> states = {
-        {f.Idle(), "Idle"},       {f.Walking(), "Walking"}, {f.Waiting(), "Waiting"}, {f.OnEsclator(), "OnEsclator"},
-        {f.InTrain(), "InTrain"}, {f.Throw(), "Throw"},     {f.Wonder(), "Wonder"}};
+        {f.Idle(), "Idle"},       {f.Walking(), "Walking"},
+        {f.Waiting(), "Waiting"}, {f.OnEsclator(), "OnEsclator"},
+        {f.InTrain(), "InTrain"}, {f.Throw(), "Throw"},
+        {f.Wonder(), "Wonder"}};
     for (const auto& [state, key] : states)
     {
         ASSERT_NE(state, nullptr) << key;
@@ -227,8 +226,9 @@ const TransitionCase k_Transitions[] = {
          Grab(f, p);
      }},
     {"WalkingReachesItsTarget", "Walking", "Waiting", 1,
-     [](PassengerFixture&, CharacterStateMachine& p)
-     { p.GetTransform().SetPosition(p.TargetPosition() + Vector3{0.6f, 0, 0}); }},
+     [](PassengerFixture&, CharacterStateMachine& p) {
+         p.GetTransform().SetPosition(p.TargetPosition() + Vector3{0.6f, 0, 0});
+     }},
     {"WalkingKnocked", "Walking", "Throw", 1, Knock},
     {"WalkingRunnerSeesNoTrain", "Walking", "Waiting", 1,
      [](PassengerFixture&, CharacterStateMachine& p) { p.SeeTrain = true; }},
@@ -236,7 +236,8 @@ const TransitionCase k_Transitions[] = {
     {"WaitingKnocked", "Waiting", "Throw", 1, Knock},
     {"WaitingWaitEnds", "Waiting", "Walking", 4 * 60 + 2, Nothing},
     {"IdleFlung", "Idle", "Throw", 1, Knock},
-    {"IdleReleased", "Idle", "Walking", 1, [](PassengerFixture&, CharacterStateMachine& p) { p.OnRealeseCharacter(); }},
+    {"IdleReleased", "Idle", "Walking", 1,
+     [](PassengerFixture&, CharacterStateMachine& p) { p.OnRealeseCharacter(); }},
     {"IdleReleasedAndFlung", "Idle", "Throw", 1,
      [](PassengerFixture& f, CharacterStateMachine& p)
      {
@@ -307,6 +308,49 @@ TEST_F(TransitionTest, MarkerShowsForHalfASecondOfNotice)
     EXPECT_TRUE(people.warningObject->ActiveSelf());
     Frames(30);
     EXPECT_FALSE(people.warningObject->ActiveSelf());
+}
+
+TEST_F(TransitionTest, NoticeEndingAfterTheTrainStartedToLeaveKeepsThePassengerWondering)
+{
+    CharacterStateMachine& people = PassengerIn("Wonder");
+    Level().SetOnStationTrain(nullptr); // leaving, still in the station
+    Frames(40);
+    EXPECT_EQ(StateKey(people), "Wonder");
+    EXPECT_FALSE(people.warningObject->ActiveSelf());
+    EXPECT_FALSE(people.SeeTrain);
+    Level().isTrainInStation = false;
+    Frames(1);
+    EXPECT_EQ(StateKey(people), "Waiting");
+}
+
+TEST_F(TransitionTest, PassengerGrabbedDuringTheNoticeStillGetsItsRun)
+{
+    CharacterStateMachine& people = PassengerIn("Wonder");
+    Frames(10);
+    Grab(*this, people);
+    Frames(1);
+    ASSERT_EQ(StateKey(people), "Idle");
+    Frames(30);
+    EXPECT_TRUE(people.SeeTrain);
+    EXPECT_EQ(people.Agent()->Speed(), people.RunSpeed());
+    EXPECT_LE(Vector3::Distance(people.TargetPosition(), train->GetTransform().Position()), 20.5f)
+        << "a spot near the standing train";
+}
+
+TEST_F(TransitionTest, RunnerThatArrivesWhileTheTrainStaysIsStoppedOnItsNextWalk)
+{
+    CharacterStateMachine& people = PassengerIn("Wonder");
+    ASSERT_TRUE(RunUntil([&] { return StateKey(people) == "Walking"; }, 1));
+    people.GetTransform().SetPosition(people.TargetPosition());
+    Frames(1);
+    ASSERT_EQ(StateKey(people), "Waiting");
+    EXPECT_TRUE(people.SeeTrain) << "arriving does not clear it";
+    TrainStands(false);
+    ASSERT_TRUE(RunUntil([&] { return StateKey(people) != "Waiting"; }, 5));
+    EXPECT_EQ(StateKey(people), "Walking");
+    Frames(1);
+    EXPECT_EQ(StateKey(people), "Waiting") << "the walk is cut short at once";
+    EXPECT_FALSE(people.SeeTrain);
 }
 
 // --- the record ---
