@@ -8,6 +8,8 @@
 #include "engine/app/EngineTypes.h"
 #include "engine/app/InputRecording.h"
 #include "engine/app/Report.h"
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/SdlMixerAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
@@ -110,11 +112,16 @@ int Application::RunWorld(Runtime& rt, const std::filesystem::path& content)
     if (!m_options.record.empty()) recording.Attach(rt.Module<InputModule>());
 
     Window window;
+    SdlMixerAudioBackend audio; // after the window, so it closes first
     if (!m_options.headless)
     {
         if (!window.Open(error))
             return Fail("cannot open a window (" + error + "); without a display use --headless");
         RenderWorld::Current().SetBackend(&window.Backend());
+        if (audio.Open(error))
+            AudioBackend::SetCurrent(&audio);
+        else
+            Log::Warning("audio: " + error + "; playing without sound");
     }
     else if (m_options.screenshot.empty())
     {
@@ -126,6 +133,7 @@ int Application::RunWorld(Runtime& rt, const std::filesystem::path& content)
     if (!loaded)
     {
         RenderWorld::Current().SetBackend(nullptr);
+        AudioBackend::SetCurrent(nullptr);
         // The scene manager has logged what went wrong and where.
         return Fail("stopped: the start scene did not load");
     }
@@ -139,6 +147,7 @@ int Application::RunWorld(Runtime& rt, const std::filesystem::path& content)
     if (!m_options.record.empty() && !recording.Write(m_options.record, error)) status = Fail(error);
     if (!m_options.report.empty() && !watch.report.Write(m_options.report, error)) status = Fail(error);
     RenderWorld::Current().SetBackend(nullptr);
+    AudioBackend::SetCurrent(nullptr);
     return status;
 }
 

@@ -27,17 +27,22 @@ std::uint32_t ReadU32(const unsigned char* p)
 
 } // namespace
 
-void AudioClip::OnLoaded()
+std::filesystem::path AudioClip::ResolvedPath() const
 {
-    if (m_length > 0 || m_filePath.empty()) return;
     std::filesystem::path path(m_filePath);
-    if (path.is_relative())
+    if (path.is_relative() && !path.empty())
     {
         const std::filesystem::path root =
             Root().empty() ? std::filesystem::path(AssetDatabase::Global().ContentRoot()) : Root();
         if (!root.empty()) path = root / path;
     }
-    m_length = ReadWavLength(path);
+    return path;
+}
+
+void AudioClip::OnLoaded()
+{
+    if (m_length > 0 || m_filePath.empty()) return;
+    m_length = ReadWavLength(ResolvedPath());
 }
 
 float AudioClip::ReadWavLength(const std::filesystem::path& path)

@@ -22,6 +22,9 @@ public:
     /// Sets the length (negative reads as 0).
     void SetLength(float seconds) { m_length = seconds < 0 ? 0 : seconds; }
 
+    /// The sound file with a relative path resolved against the content root.
+    std::filesystem::path ResolvedPath() const;
+
     /// Fills in an unknown length from the WAV header of the file, when there is one.
     void OnLoaded() override;
 
