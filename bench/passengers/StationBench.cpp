@@ -14,27 +14,16 @@
 #include "engine/data/Registry.h"
 #include "engine/data/SceneData.h"
 #include "engine/storage/KeyValueStore.h"
-#include "game/framework/FrameworkTypes.h"
-#include "game/level/LevelTypes.h"
 #include "game/passengers/AISpawner.h"
-#include "game/passengers/PassengerTypes.h"
 #include "game/passengers/PopulationManager.h"
-#include "game/trains/TrainTypes.h"
+#include "game/startup/GameRegistration.h"
 
 namespace
 {
 
 void InstallTypes()
 {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    engine::Registry& r = engine::Registry::Global();
-    engine::RegisterEngineTypes();
-    game::RegisterFrameworkTypes(r);
-    game::RegisterLevelTypes(r);
-    game::RegisterPassengerTypes(r);
-    game::RegisterTrainTypes(r);
+    game::RegisterGameTypes(engine::Registry::Global());
 }
 
 void BM_StationFrame(benchmark::State& state)

@@ -3,6 +3,8 @@
 // the sound service with a drag and a collect clip, and the real player control template.
 // Passengers come from the real passenger template, standing still (no state) and grabbable.
 #include <gtest/gtest.h>
+
+#include "GameTestSupport.h"
 #include <unistd.h>
 
 #include <algorithm>
@@ -59,47 +61,12 @@ inline constexpr float k_Frame = 1.0f / 60.0f;
 // Passengers are grabbed by their middle.
 inline constexpr float k_BodyHeight = 1.05f;
 
-// Every type the content names, once per process, and the asset database on the source content.
-inline void InstallTypes()
-{
-    static bool done = false;
-    if (done) return;
-    done = true;
-    engine::Registry& r = engine::Registry::Global();
-    engine::RegisterEngineTypes();
-    game::RegisterFrameworkTypes(r);
-    game::RegisterLevelTypes(r);
-    game::RegisterPassengerTypes(r);
-    game::RegisterTrainTypes(r);
-    game::RegisterControlTypes(r);
-    engine::AssetDatabase::Global().SetContentRoot(METRO_SOURCE_CONTENT_DIR);
-}
+using gametest::InstallTypes;
 
 // A prefs file of its own, current while the test runs.
-class ScratchPrefs
+struct ScratchPrefs : gametest::ScratchPrefs
 {
-public:
-    ScratchPrefs()
-    {
-        static int counter = 0;
-        m_dir = fs::temp_directory_path() /
-                ("mf-ctl-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-        store = std::make_unique<engine::KeyValueStore>(m_dir / "prefs.sqlite");
-        engine::KeyValueStore::SetCurrent(store.get());
-    }
-    ~ScratchPrefs()
-    {
-        engine::KeyValueStore::SetCurrent(nullptr);
-        store.reset();
-        std::error_code ec;
-        fs::remove_all(m_dir, ec);
-    }
-    std::unique_ptr<engine::KeyValueStore> store;
-
-private:
-    fs::path m_dir;
+    ScratchPrefs() : gametest::ScratchPrefs("ctl") {}
 };
 
 // The whole station; one per runtime (a test may make them one after another).

@@ -2,6 +2,8 @@
 // A small station built in code around the real passenger and escalator templates: a walkable
 // platform with ground around it, the level manager and progress store, and a pool of passengers.
 #include <gtest/gtest.h>
+
+#include "GameTestSupport.h"
 #include <unistd.h>
 
 #include <filesystem>
@@ -50,46 +52,12 @@ inline constexpr float k_Frame = 1.0f / 60.0f;
 // Which of a passenger's states to pick.
 using StatePick = CharacterBaseState* (CharacterStateFactory::*)();
 
-// Every type the content names, once per process, and the asset database on the source content.
-inline void InstallTypes()
-{
-    static bool done = false;
-    if (done) return;
-    done = true;
-    engine::Registry& r = engine::Registry::Global();
-    engine::RegisterEngineTypes();
-    game::RegisterFrameworkTypes(r);
-    game::RegisterLevelTypes(r);
-    game::RegisterPassengerTypes(r);
-    game::RegisterTrainTypes(r);
-    engine::AssetDatabase::Global().SetContentRoot(METRO_SOURCE_CONTENT_DIR);
-}
+using gametest::InstallTypes;
 
 // A prefs file of its own, current while the test runs.
-class ScratchPrefs
+struct ScratchPrefs : gametest::ScratchPrefs
 {
-public:
-    ScratchPrefs()
-    {
-        static int counter = 0;
-        m_dir = fs::temp_directory_path() /
-                ("mf-pass-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-        store = std::make_unique<engine::KeyValueStore>(m_dir / "prefs.sqlite");
-        engine::KeyValueStore::SetCurrent(store.get());
-    }
-    ~ScratchPrefs()
-    {
-        engine::KeyValueStore::SetCurrent(nullptr);
-        store.reset();
-        std::error_code ec;
-        fs::remove_all(m_dir, ec);
-    }
-    std::unique_ptr<engine::KeyValueStore> store;
-
-private:
-    fs::path m_dir;
+    ScratchPrefs() : gametest::ScratchPrefs("pass") {}
 };
 
 class PassengerFixture : public ::testing::Test

@@ -1,0 +1,40 @@
+#include "game/startup/GameRegistration.h"
+
+#include "engine/app/EngineTypes.h"
+#include "engine/data/Registry.h"
+#include "game/control/ControlReport.h"
+#include "game/control/ControlTypes.h"
+#include "game/framework/FrameworkTypes.h"
+#include "game/level/LevelTypes.h"
+#include "game/passengers/PassengerReport.h"
+#include "game/passengers/PassengerTypes.h"
+#include "game/trains/TrainReport.h"
+#include "game/trains/TrainTypes.h"
+
+namespace game
+{
+
+void RegisterGameTypes(engine::Registry& registry)
+{
+    static bool done = false;
+    if (done) return;
+    done = true;
+    engine::RegisterEngineTypes();
+    RegisterFrameworkTypes(registry);
+    RegisterLevelTypes(registry);
+    RegisterPassengerTypes(registry);
+    RegisterTrainTypes(registry);
+    RegisterControlTypes(registry);
+}
+
+void AddGameReportFields()
+{
+    static bool done = false;
+    if (done) return;
+    done = true;
+    AddPassengerReportFields();
+    AddTrainReportFields();
+    AddControlReportFields();
+}
+
+} // namespace game
