@@ -20,6 +20,11 @@ BodyProxy::BodyProxy(RigidBody* body, ColliderState* loneOwner) : rigidBody(body
 
 BodyProxy::~BodyProxy() = default;
 
+bool BodyProxy::IsTrigger() const
+{
+    return lone && lone->IsTrigger();
+}
+
 ColliderState* BodyProxy::ColliderAt(int index) const
 {
     if (lone) return lone;

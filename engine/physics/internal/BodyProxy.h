@@ -49,6 +49,10 @@ public:
     bool HasRigidBody() const { return rigidBody != nullptr || attachedTo != nullptr; }
     /// A rigid body moved by the world.
     bool IsDynamic() const { return rigidBody != nullptr && !kinematic; }
+    /// A lone trigger collider.
+    bool IsTrigger() const;
+    /// A rigid body without colliders: nothing can touch it.
+    bool IsHollow() const { return rigidBody != nullptr && children.empty(); }
 
     RigidBody* rigidBody;                      ///< owner when this is a body's shape
     ColliderState* lone;                       ///< owner when this is a lone collider

@@ -6,7 +6,9 @@ namespace engine::physics_detail
 {
 
 /// Broadphase filter: layer groups and masks both ways, never a body with the triggers it carries,
-/// and never two objects without a rigid body (nothing would be reported or pushed).
+/// never two objects without a rigid body (nothing would be reported or pushed), never a body without
+/// colliders, and, unless a trigger is involved, never two objects the world does not move (kinematic
+/// and static ones only report collisions with dynamic bodies).
 class PairFilter final : public btOverlapFilterCallback
 {
 public:
@@ -21,7 +23,9 @@ public:
             static_cast<btCollisionObject*>(p1->m_clientObject)->getUserPointer());
         if (!b0 || !b1) return true;
         if (b0->OwnerKey() == b1->OwnerKey()) return false;
-        return b0->HasRigidBody() || b1->HasRigidBody();
+        if (b0->IsHollow() || b1->IsHollow()) return false;
+        if (!(b0->HasRigidBody() || b1->HasRigidBody())) return false;
+        return b0->IsDynamic() || b1->IsDynamic() || b0->IsTrigger() || b1->IsTrigger();
     }
 };
 

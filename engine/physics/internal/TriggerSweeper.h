@@ -14,8 +14,8 @@ class ContactTracker;
 class TriggerSweeper
 {
 public:
-    /// Sweeps `body` if it is fast (continuous detection on, or it moved more than its half thickness)
-    /// and adds the triggers it crossed to `tracker`.
+    /// Sweeps `body` if it is dynamic and fast (it moved more than half its smallest extent in the
+    /// tick) and adds the triggers it crossed to `tracker`.
     static void Sweep(btCollisionWorld& world, BodyProxy& body, ContactTracker& tracker);
 };
 

@@ -24,6 +24,8 @@ namespace
 {
 
 constexpr float k_MaxRayLength = 1e5f;
+constexpr int k_ManifoldPool = 8192;
+constexpr int k_AlgorithmPool = 16384;
 
 // Bullet allocates with malloc unless told otherwise: route it through operator new, like the rest of
 // the program, so allocation counts include it. Set before main, ahead of any Bullet allocation.
@@ -67,7 +69,11 @@ WorldImpl::DeliveryHold::~DeliveryHold()
 
 WorldImpl::WorldImpl()
 {
-    m_config = std::make_unique<btDefaultCollisionConfiguration>();
+    // Pools sized for a crowd: past them Bullet allocates every new pair and manifold on the heap.
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = k_ManifoldPool;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = k_AlgorithmPool;
+    m_config = std::make_unique<btDefaultCollisionConfiguration>(info);
     m_dispatcher = std::make_unique<btCollisionDispatcher>(m_config.get());
     m_broadphase = std::make_unique<btDbvtBroadphase>();
     m_solver = std::make_unique<btSequentialImpulseConstraintSolver>();
