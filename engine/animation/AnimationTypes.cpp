@@ -1,5 +1,7 @@
 #include "engine/animation/AnimationTypes.h"
 
+#include "engine/animation/PoseFollower.h"
+
 #include "engine/animation/AnimationPlayer.h"
 #include "engine/animation/Animator.h"
 #include "engine/data/Registry.h"
@@ -22,6 +24,7 @@ void RegisterAnimationTypes(Registry& r)
         .Field("duration", &AnimatorTriggerRule::duration);
     Animator::Register(r);
     AnimationPlayer::Register(r);
+    PoseFollower::Register(r);
 }
 
 } // namespace engine

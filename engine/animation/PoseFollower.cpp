@@ -1,0 +1,86 @@
+#include "engine/animation/PoseFollower.h"
+
+#include <cmath>
+
+#include "engine/animation/Animator.h"
+#include "engine/core/Transform.h"
+#include "engine/data/Registry.h"
+#include "engine/physics/RigidBody.h"
+
+namespace engine
+{
+namespace
+{
+constexpr float k_TwoPi = 6.28318530718f;
+constexpr float k_BreathHeight = 0.015f;
+constexpr float k_CheerArmDegrees = 150.0f;
+constexpr float k_HipTwistDegrees = 8.0f;
+} // namespace
+
+void PoseFollower::OnStart()
+{
+    m_animator = GetComponentInParent<Animator>();
+    m_restPosition = GetTransform().LocalPosition();
+    m_restRotation = GetTransform().LocalRotation();
+}
+
+void PoseFollower::PoseOffset(int pose, float phase, Vector3& position, Quaternion& rotation) const
+{
+    const float wave = std::sin(phase * k_TwoPi);
+    const bool arm = part == PosePart::ArmLeft || part == PosePart::ArmRight;
+    const float side = part == PosePart::ArmLeft ? 1.0f : -1.0f;
+    position = Vector3::Zero();
+    rotation = Quaternion::Identity();
+    switch (static_cast<AnimatorPose>(pose))
+    {
+    case AnimatorPose::Idle:
+        position.y = k_BreathHeight * wave;
+        break;
+    case AnimatorPose::Walk:
+    case AnimatorPose::Run:
+    {
+        const float scale = static_cast<AnimatorPose>(pose) == AnimatorPose::Run ? 1.0f : 0.0f;
+        position.y = bobHeight * (1.0f + 0.6f * scale) * std::fabs(wave);
+        if (arm) rotation = Quaternion::Euler(side * swingDegrees * (1.0f + 0.5f * scale) * wave, 0, 0);
+        if (part == PosePart::Hips) rotation = Quaternion::Euler(0, k_HipTwistDegrees * wave, 0);
+        break;
+    }
+    case AnimatorPose::Cheer:
+        position.y = hopHeight * std::fabs(wave);
+        if (arm) rotation = Quaternion::Euler(0, 0, -side * k_CheerArmDegrees);
+        break;
+    }
+}
+
+void PoseFollower::OnLateUpdate()
+{
+    const Animator* animator = m_animator.Get();
+    if (!animator || !animator->IsActiveAndEnabled()) return;
+    // Looked up each frame: a body may be added or switched to dynamic at any time.
+    if (const RigidBody* body = GetComponent<RigidBody>(); body && !body->IsKinematic()) return;
+    Vector3 position;
+    Quaternion rotation;
+    PoseOffset(static_cast<int>(animator->Pose()), animator->Phase(), position, rotation);
+    // Turn about the pivot rather than the part's centre.
+    const Vector3 pivotShift = m_restRotation * pivot - m_restRotation * (rotation * pivot);
+    Transform& t = GetTransform();
+    t.SetLocalPosition(m_restPosition + position + pivotShift);
+    t.SetLocalRotation(m_restRotation * rotation);
+}
+
+void PoseFollower::Register(Registry& r)
+{
+    r.Enum<PosePart>("PosePart", {{"Body", PosePart::Body},
+                                  {"Hips", PosePart::Hips},
+                                  {"Head", PosePart::Head},
+                                  {"ArmLeft", PosePart::ArmLeft},
+                                  {"ArmRight", PosePart::ArmRight}});
+    r.Component<PoseFollower>("PoseFollower")
+        .Field("part", &PoseFollower::part)
+        .Field("bobHeight", &PoseFollower::bobHeight)
+        .Field("swingDegrees", &PoseFollower::swingDegrees)
+        .Field("hopHeight", &PoseFollower::hopHeight)
+        .Field("pivot", &PoseFollower::pivot);
+}
+
+} // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+
+namespace engine
+{
+
+class Animator;
+class Registry;
+
+/// Which part of a figure a PoseFollower moves.
+enum class PosePart
+{
+    Body,
+    Hips,
+    Head,
+    ArmLeft,
+    ArmRight,
+};
+
+/// Moves one part of a figure with the pose of the Animator on its object or a parent: a bob and
+/// an arm swing while walking or running, a breath while idle, a hop with raised arms while
+/// cheering. Offsets are added to the part's rest pose; a part whose own rigid body is being
+/// simulated (a ragdoll in flight) is left to the physics.
+class PoseFollower : public Component
+{
+public:
+    /// The part this component moves.
+    PosePart part = PosePart::Body;
+    /// Height of the walking bob (running bobs 1.6 times as high).
+    float bobHeight = 0.08f;
+    /// Arm swing to each side while walking, in degrees (running swings 1.5 times as far).
+    float swingDegrees = 35.0f;
+    /// Height of the cheering hop.
+    float hopHeight = 0.35f;
+    /// The point the part turns about, in its own space (a shoulder, a neck): joints stay joined.
+    Vector3 pivot;
+
+    /// The offset from the rest pose for `pose` at `phase` in [0, 1): position and rotation.
+    void PoseOffset(int pose, float phase, Vector3& position, Quaternion& rotation) const;
+
+    /// Scene-data registration: part, bobHeight, swingDegrees, hopHeight, pivot.
+    static void Register(Registry& r);
+
+protected:
+    void OnStart() override;
+    void OnLateUpdate() override;
+
+private:
+    Ref<Animator> m_animator;
+    Vector3 m_restPosition;
+    Quaternion m_restRotation;
+};
+
+} // namespace engine

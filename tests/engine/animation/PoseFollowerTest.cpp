@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include "engine/animation/AnimationSystem.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/PoseFollower.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+
+using namespace engine;
+
+namespace
+{
+
+struct OffsetCase
+{
+    AnimatorPose pose;
+    float phase;
+};
+
+class PoseOffsetTest : public ::testing::TestWithParam<OffsetCase>
+{
+};
+
+// The two arms mirror each other, the body never sinks below its rest height while moving.
+TEST_P(PoseOffsetTest, ArmsMirrorAndTheBodyStaysAboveRest)
+{
+    const OffsetCase c = GetParam();
+    PoseFollower left, right, body;
+    left.part = PosePart::ArmLeft;
+    right.part = PosePart::ArmRight;
+    body.part = PosePart::Body;
+    Vector3 pl, pr, pb;
+    Quaternion ql, qr, qb;
+    left.PoseOffset(static_cast<int>(c.pose), c.phase, pl, ql);
+    right.PoseOffset(static_cast<int>(c.pose), c.phase, pr, qr);
+    body.PoseOffset(static_cast<int>(c.pose), c.phase, pb, qb);
+    const Vector3 el = ql.EulerAngles(), er = qr.Inverse().EulerAngles();
+    EXPECT_NEAR(el.x, er.x, 1e-3f);
+    EXPECT_NEAR(el.z, er.z, 1e-3f);
+    if (c.pose != AnimatorPose::Idle) EXPECT_GE(pb.y, 0.0f);
+    EXPECT_EQ(pl, pb) << "arms move up and down with the body";
+}
+
+INSTANTIATE_TEST_SUITE_P(Poses, PoseOffsetTest,
+                         ::testing::Values(OffsetCase{AnimatorPose::Walk, 0.25f},
+                                           OffsetCase{AnimatorPose::Walk, 0.8f},
+                                           OffsetCase{AnimatorPose::Run, 0.3f},
+                                           OffsetCase{AnimatorPose::Cheer, 0.2f},
+                                           OffsetCase{AnimatorPose::Idle, 0.6f}));
+
+TEST(PoseOffsetTest, RunningSwingsWiderThanWalkingAndCheeringRaisesTheArms)
+{
+    PoseFollower arm;
+    arm.part = PosePart::ArmLeft;
+    Vector3 p;
+    Quaternion walk, run, cheer;
+    arm.PoseOffset(static_cast<int>(AnimatorPose::Walk), 0.25f, p, walk);
+    arm.PoseOffset(static_cast<int>(AnimatorPose::Run), 0.25f, p, run);
+    arm.PoseOffset(static_cast<int>(AnimatorPose::Cheer), 0.25f, p, cheer);
+    EXPECT_GT(Quaternion::Angle(Quaternion::Identity(), run),
+              Quaternion::Angle(Quaternion::Identity(), walk));
+    // A raised left arm (hanging along -Y from its shoulder) points up.
+    EXPECT_GT((cheer * Vector3::Down()).y, 0.5f);
+}
+
+struct FollowerScene : ::testing::Test
+{
+    Runtime rt;
+    SceneObject* root = SceneObject::Create("Figure");
+    Animator& animator = root->AddComponent<Animator>();
+    SceneObject* armObject = SceneObject::Create("Arm", &root->GetTransform());
+    PoseFollower* arm = nullptr;
+
+    FollowerScene()
+    {
+        rt.Module<PhysicsWorld>();
+        rt.Module<AnimationSystem>();
+        armObject->GetTransform().SetLocalPosition({0.4f, 1.3f, 0});
+        Runtime::LifecycleBatch batch;
+        arm = &armObject->AddComponent<PoseFollower>();
+        arm->part = PosePart::ArmLeft;
+    }
+    float Travel(int frames)
+    {
+        float most = 0;
+        for (int i = 0; i < frames; ++i)
+        {
+            rt.Step(1.0f / 60);
+            most = std::max(
+                most, Quaternion::Angle(Quaternion::Identity(), armObject->GetTransform().LocalRotation()));
+        }
+        return most;
+    }
+};
+
+TEST_F(FollowerScene, APartSwingsWithTheWalkAndHoldsWhenSimulated)
+{
+    animator.SetBool("Walk", true);
+    EXPECT_GT(Travel(60), 10.0f);
+    EXPECT_NEAR(armObject->GetTransform().LocalPosition().x, 0.4f, 1e-5f);
+
+    // A dynamic body of its own: the physics moves it, the pose does not.
+    auto& body = armObject->AddComponent<RigidBody>();
+    body.useGravity = false;
+    armObject->GetTransform().SetLocalRotation(Quaternion::Identity());
+    rt.Step(1.0f / 60);
+    const Quaternion before = armObject->GetTransform().LocalRotation();
+    for (int i = 0; i < 20; ++i)
+        rt.Step(1.0f / 60);
+    EXPECT_LT(Quaternion::Angle(before, armObject->GetTransform().LocalRotation()), 0.5f);
+}
+
+} // namespace
+
+namespace
+{
+
+// A swinging arm turns about its shoulder: the shoulder point stays where it was at rest.
+TEST_F(FollowerScene, TheShoulderStaysPutWhileTheArmSwings)
+{
+    arm->pivot = {0, 0.3f, 0};
+    const Vector3 shoulder = armObject->GetTransform().TransformPoint(arm->pivot);
+    animator.SetBool("Run", true);
+    float drift = 0;
+    for (int i = 0; i < 40; ++i)
+    {
+        rt.Step(1.0f / 60);
+        const Vector3 now = armObject->GetTransform().TransformPoint(arm->pivot);
+        drift = std::max(drift, std::fabs(now.x - shoulder.x) + std::fabs(now.z - shoulder.z));
+    }
+    EXPECT_LT(drift, 1e-3f);
+    EXPECT_GT(Quaternion::Angle(Quaternion::Identity(), armObject->GetTransform().LocalRotation()), 10.0f);
+}
+
+} // namespace
