@@ -40,7 +40,10 @@ TEST_P(PoseOffsetTest, ArmsMirrorAndTheBodyStaysAboveRest)
     const Vector3 el = ql.EulerAngles(), er = qr.Inverse().EulerAngles();
     EXPECT_NEAR(el.x, er.x, 1e-3f);
     EXPECT_NEAR(el.z, er.z, 1e-3f);
-    if (c.pose != AnimatorPose::Idle) EXPECT_GE(pb.y, 0.0f);
+    if (c.pose != AnimatorPose::Idle)
+    {
+        EXPECT_GE(pb.y, 0.0f);
+    }
     EXPECT_EQ(pl, pb) << "arms move up and down with the body";
 }
 
