@@ -7,14 +7,17 @@ scripts/setup-deps.sh
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)" --target metro-fling
 bin=build/release/app/metro-fling
+# Until the menus exist the loading scene is a placeholder: start in a station.
+scene=()
+[[ " $* " == *" --scene "* ]] || scene=(--scene "Station 1")
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] || [[ " $* " == *" --headless "* ]]; then
-  exec "$bin" "$@"
+  exec "$bin" "${scene[@]}" "$@"
 fi
 out="${TMPDIR:-/tmp}/metro-fling"
 mkdir -p "$out"
 echo "No display found, so no window. Play with a display, or run without one, e.g.:"
 echo "  $bin --headless --autoplay --seconds 60 --report $out/report.json --screenshot $out/shot.png"
 echo "Running a 20-second headless round of \"Station 1\" now..."
-"$bin" --headless --scene "Station 1" --seconds 20 --report "$out/report.json" --screenshot "$out/shot.png" "$@"
+"$bin" --headless "${scene[@]}" --seconds 20 --report "$out/report.json" --screenshot "$out/shot.png" "$@"
 echo "Done: report in $out/report.json, last frame in $out/shot.png. Last sample:"
 python3 -c 'import json,sys; print(json.dumps(json.load(open(sys.argv[1]))["final"], indent=2))' "$out/report.json"
