@@ -6,8 +6,15 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/Registry.h"
+#include "engine/navigation/NavWalkable.h"
+#include "engine/navigation/NavigationWorld.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/startup/GameRegistration.h"
 
@@ -19,6 +26,22 @@ inline void InstallTypes()
 {
     game::RegisterGameTypes(engine::Registry::Global());
     engine::AssetDatabase::Global().SetContentRoot(METRO_SOURCE_CONTENT_DIR);
+}
+
+/// The station's walkable platform (x -16..16, z 24..50) and the wide ground under it, both on the
+/// ground layer 8, with the walkable mesh built.
+inline void BuildPlatform(engine::Runtime& rt, engine::Scene& scene)
+{
+    engine::SceneObject* platform = scene.CreateObject("Platform");
+    platform->SetLayer(8);
+    platform->GetTransform().SetPosition({0, -0.5f, 37});
+    platform->AddComponent<engine::BoxCollider>().size = {32, 1, 26};
+    platform->AddComponent<engine::NavWalkable>().SetSize({32, 1, 26});
+    engine::SceneObject* ground = scene.CreateObject("Ground");
+    ground->SetLayer(8);
+    ground->GetTransform().SetPosition({0, -1.05f, 40});
+    ground->AddComponent<engine::BoxCollider>().size = {240, 2, 160};
+    rt.Module<engine::NavigationWorld>().Rebuild();
 }
 
 /// A prefs file of its own, current while it lives.

@@ -19,6 +19,32 @@ namespace
 
 using namespace engine;
 
+namespace
+{
+
+void AddFloor(Scene& scene)
+{
+    SceneObject* floor = scene.CreateObject("Floor");
+    floor->GetTransform().SetPosition({0, -0.5f, 0});
+    floor->AddComponent<BoxCollider>().size = {400, 1, 400};
+}
+
+// A standing capsule at cell `i` of a square grid `side` wide; 1.2 apart, neighbours nearly touch.
+RigidBody& AddCapsule(Scene& scene, const char* name, int i, int side)
+{
+    SceneObject* o = scene.CreateObject(name);
+    o->GetTransform().SetPosition({(i % side) * 1.2f - side * 0.6f, 1.0f, (i / side) * 1.2f - side * 0.6f});
+    auto& rb = o->AddComponent<RigidBody>();
+    rb.mass = 60;
+    rb.freezeRotation = true;
+    auto& capsule = o->AddComponent<CapsuleCollider>();
+    capsule.radius = 0.3f;
+    capsule.height = 1.8f;
+    return rb;
+}
+
+} // namespace
+
 // range(0): capsules; range(1): 1 keeps them awake every step (passengers pushed around), 0 lets them sleep.
 void BM_PhysicsStep(benchmark::State& state)
 {
@@ -26,24 +52,13 @@ void BM_PhysicsStep(benchmark::State& state)
     const bool keepAwake = state.range(1) != 0;
     Runtime rt;
     Scene& scene = rt.Scenes().GetActiveScene();
-    SceneObject* floor = scene.CreateObject("Floor");
-    floor->GetTransform().SetPosition({0, -0.5f, 0});
-    floor->AddComponent<BoxCollider>().size = {400, 1, 400};
+    AddFloor(scene);
 
     std::vector<RigidBody*> bodies;
     const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count))));
     for (int i = 0; i < count; ++i)
     {
-        SceneObject* o = scene.CreateObject("Passenger");
-        // 1.2 apart: neighbours nearly touch, as in a crowd.
-        o->GetTransform().SetPosition(
-            {(i % side) * 1.2f - side * 0.6f, 1.0f, (i / side) * 1.2f - side * 0.6f});
-        auto& rb = o->AddComponent<RigidBody>();
-        rb.mass = 60;
-        rb.freezeRotation = true;
-        auto& capsule = o->AddComponent<CapsuleCollider>();
-        capsule.radius = 0.3f;
-        capsule.height = 1.8f;
+        RigidBody& rb = AddCapsule(scene, "Passenger", i, side);
         bodies.push_back(&rb);
     }
     PhysicsWorld& world = rt.Module<PhysicsWorld>();
@@ -81,23 +96,14 @@ void BM_PhysicsCrowd(benchmark::State& state)
     const int count = static_cast<int>(state.range(0));
     Runtime rt;
     Scene& scene = rt.Scenes().GetActiveScene();
-    SceneObject* floor = scene.CreateObject("Floor");
-    floor->GetTransform().SetPosition({0, -0.5f, 0});
-    floor->AddComponent<BoxCollider>().size = {400, 1, 400};
+    AddFloor(scene);
 
     std::vector<RigidBody*> bodies;
     const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count))));
     for (int i = 0; i < count; ++i)
     {
-        SceneObject* o = scene.CreateObject("Walker");
-        o->GetTransform().SetPosition(
-            {(i % side) * 1.2f - side * 0.6f, 1.0f, (i / side) * 1.2f - side * 0.6f});
-        auto& rb = o->AddComponent<RigidBody>();
-        rb.mass = 60;
-        rb.freezeRotation = true;
-        auto& capsule = o->AddComponent<CapsuleCollider>();
-        capsule.radius = 0.3f;
-        capsule.height = 1.8f;
+        RigidBody& rb = AddCapsule(scene, "Walker", i, side);
+        SceneObject* o = &rb.GetObject();
         bodies.push_back(&rb);
         for (int limb = 0; limb < 6; ++limb)
         {

@@ -238,16 +238,7 @@ private:
         camera.Reset(&cam->AddComponent<engine::Camera>());
         camera->SetFieldOfView(65);
 
-        SceneObject* platform = Scene().CreateObject("Platform");
-        platform->SetLayer(8);
-        platform->GetTransform().SetPosition({0, -0.5f, 37});
-        platform->AddComponent<engine::BoxCollider>().size = {32, 1, 26};
-        platform->AddComponent<engine::NavWalkable>().SetSize({32, 1, 26});
-        SceneObject* ground = Scene().CreateObject("Ground");
-        ground->SetLayer(8);
-        ground->GetTransform().SetPosition({0, -1.05f, 40});
-        ground->AddComponent<engine::BoxCollider>().size = {240, 2, 160};
-        rt.Module<engine::NavigationWorld>().Rebuild();
+        gametest::BuildPlatform(rt, Scene());
 
         SceneObject* manager = Scene().CreateObject("Game Manager");
         manager->AddComponent<game::GameManager>();
