@@ -10,6 +10,8 @@ class AsyncOperation
 public:
     float Progress() const { return m_progress; }
     bool IsDone() const { return m_done; }
+    /// Done, but the scene did not build (the previous scene stays; SceneManager::LastError says why).
+    bool Failed() const { return m_failed; }
     bool AllowSceneActivation() const { return m_allowActivation; }
     void SetAllowSceneActivation(bool allow) { m_allowActivation = allow; }
 
@@ -17,6 +19,7 @@ private:
     friend class SceneManager;
     float m_progress = 0;
     bool m_done = false;
+    bool m_failed = false;
     bool m_allowActivation = true;
 };
 

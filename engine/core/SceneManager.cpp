@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 
@@ -148,6 +149,8 @@ bool SceneManager::LoadNow(const std::string& name)
             DestroyAllObjects(*m_active);
             rt.NotifySceneUnloaded(*m_active);
             m_active = std::move(scene);
+            // A scene left paused or mid-aim must not hand its time scale to the next one.
+            Time::SetTimeScale(1);
             rt.NotifySceneBuilt(*m_active);
         }
     }
@@ -177,7 +180,7 @@ void SceneManager::EndOfFrame()
     if (op.m_progress < k_AsyncHeldProgress || !op.m_allowActivation) return;
     AsyncLoad done = std::move(load);
     m_async.erase(m_async.begin());
-    LoadNow(done.name);
+    done.op->m_failed = !LoadNow(done.name);
     done.op->m_progress = 1;
     done.op->m_done = true;
 }
