@@ -33,6 +33,11 @@ Runtime::~Runtime()
     g_current = (outer == this) ? m_previous : outer;
 }
 
+void Runtime::RequestQuit()
+{
+    Current().m_quitRequested = true;
+}
+
 Runtime& Runtime::Current()
 {
     if (!g_current)

@@ -42,6 +42,11 @@ public:
     void Step(float unscaledDt);
     /// True while Step runs.
     bool InFrame() const { return m_inFrame; }
+    /// Asks the current runtime's main loop to end after the current frame; every scene then
+    /// unloads (disable steps run) and the process exits 0.
+    static void RequestQuit();
+    /// True once a quit was asked for.
+    bool QuitRequested() const { return m_quitRequested; }
     /// Most fixed steps one frame may run; the rest of the backlog is dropped.
     int maxFixedStepsPerFrame = 8;
 
@@ -137,6 +142,7 @@ private:
     int m_batchDepth = 0;
     bool m_inFrame = false;
     bool m_liveDirty = false;
+    bool m_quitRequested = false;
 };
 
 } // namespace engine

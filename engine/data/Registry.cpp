@@ -13,6 +13,13 @@ const FieldInfo* TypeInfo::FindField(std::string_view name) const
     return nullptr;
 }
 
+const MethodInfo* TypeInfo::FindMethod(std::string_view name) const
+{
+    for (const auto& m : m_methods)
+        if (m->Name() == name) return m.get();
+    return nullptr;
+}
+
 std::unique_ptr<Component> TypeInfo::CreateComponent() const
 {
     return m_createComponent ? m_createComponent() : nullptr;

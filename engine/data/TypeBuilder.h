@@ -56,7 +56,43 @@ public:
             m_type->m_fields.push_back(std::make_unique<RebasedField>(
                 *f, [](void* p) -> void* { return static_cast<B*>(static_cast<T*>(p)); }));
         }
+        for (const auto& m : base->Methods())
+        {
+            if (m_type->FindMethod(m->Name())) continue;
+            const MethodInfo* inner = m.get(); // owned by the base's TypeInfo, which outlives this one's use
+            m_type->m_methods.push_back(std::make_unique<MethodInfo>(
+                m->Name(), m->ArgumentKind(), [inner](void* self, const CallArgument& a)
+                { inner->Invoke(static_cast<B*>(static_cast<T*>(self)), a); }));
+        }
         return *this;
+    }
+
+    /// Declares a member function scene data may call by name (CallList): `void()`, `void(bool)`,
+    /// `void(int)`, `void(float)` or `void(const std::string&)`.
+    template <class C> TypeBuilder& Method(std::string name, void (C::*fn)())
+    {
+        return AddMethod<C>(std::move(name), CallArgument::Kind::None,
+                            [fn](C& c, const CallArgument&) { (c.*fn)(); });
+    }
+    template <class C> TypeBuilder& Method(std::string name, void (C::*fn)(bool))
+    {
+        return AddMethod<C>(std::move(name), CallArgument::Kind::Bool,
+                            [fn](C& c, const CallArgument& a) { (c.*fn)(a.boolValue); });
+    }
+    template <class C> TypeBuilder& Method(std::string name, void (C::*fn)(int))
+    {
+        return AddMethod<C>(std::move(name), CallArgument::Kind::Int,
+                            [fn](C& c, const CallArgument& a) { (c.*fn)(a.intValue); });
+    }
+    template <class C> TypeBuilder& Method(std::string name, void (C::*fn)(float))
+    {
+        return AddMethod<C>(std::move(name), CallArgument::Kind::Float,
+                            [fn](C& c, const CallArgument& a) { (c.*fn)(a.floatValue); });
+    }
+    template <class C> TypeBuilder& Method(std::string name, void (C::*fn)(const std::string&))
+    {
+        return AddMethod<C>(std::move(name), CallArgument::Kind::String,
+                            [fn](C& c, const CallArgument& a) { (c.*fn)(a.stringValue); });
     }
 
     /// A member function run once after every field of an instance was set (fix-ups needing several fields).
@@ -73,6 +109,21 @@ public:
     const TypeInfo& Info() const { return *m_type; }
 
 private:
+    template <class C, class F> TypeBuilder& AddMethod(std::string name, CallArgument::Kind kind, F call)
+    {
+        static_assert(std::is_base_of_v<C, T>, "the method must belong to the registered type or a base of it");
+        if (m_type->FindMethod(name))
+        {
+            data_detail::ReportRegistryError(*m_registry, "type \"" + m_type->Name() + "\": method \"" +
+                                                              name + "\" registered twice");
+            return *this;
+        }
+        m_type->m_methods.push_back(std::make_unique<MethodInfo>(
+            std::move(name), kind,
+            [call](void* self, const CallArgument& a) { call(*static_cast<C*>(static_cast<T*>(self)), a); }));
+        return *this;
+    }
+
     bool CheckNewName(const std::string& name)
     {
         if (!m_type->FindField(name)) return true;

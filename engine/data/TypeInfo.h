@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/data/FieldInfo.h"
+#include "engine/data/MethodInfo.h"
 
 namespace engine
 {
@@ -42,6 +43,11 @@ public:
     const std::vector<std::unique_ptr<FieldInfo>>& Fields() const { return m_fields; }
     /// The field with this data name, or null.
     const FieldInfo* FindField(std::string_view name) const;
+
+    /// Methods scene data may call (CallList), a base's repeated ones included.
+    const std::vector<std::unique_ptr<MethodInfo>>& Methods() const { return m_methods; }
+    /// The method with this data name, or null.
+    const MethodInfo* FindMethod(std::string_view name) const;
 
     /// False for abstract types and types only known for their fields (Transform).
     bool CanCreate() const
@@ -84,6 +90,7 @@ private:
     TypeKind m_kind;
     std::type_index m_type;
     std::vector<std::unique_ptr<FieldInfo>> m_fields;
+    std::vector<std::unique_ptr<MethodInfo>> m_methods;
     std::vector<std::function<void(void*)>> m_afterLoad;
     std::function<std::unique_ptr<Component>()> m_createComponent;
     std::function<std::unique_ptr<Asset>()> m_createAsset;

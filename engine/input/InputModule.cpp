@@ -25,6 +25,9 @@ void InputModule::Clear()
     m_queue.clear();
     m_head = 0;
     m_pressed = m_pressDown = m_pressUp = false;
+    m_claimed = false;
+    m_backQueued = 0;
+    m_backDown = false;
 }
 
 void InputModule::OnStage(FrameStage stage, float dt)
@@ -35,7 +38,11 @@ void InputModule::OnStage(FrameStage stage, float dt)
 
 void InputModule::Poll(std::int64_t frame)
 {
+    // A claim lasts until the frame after its release.
+    if (m_claimed && !m_pressed) m_claimed = false;
     m_pressDown = m_pressUp = false;
+    m_backDown = m_backQueued > 0;
+    if (m_backDown) --m_backQueued;
     bool changed = false; // one press change per frame
     while (m_head < m_queue.size())
     {

@@ -51,6 +51,17 @@ public:
     /// Events waiting for a later frame.
     std::size_t PendingCount() const { return m_queue.size() - m_head; }
 
+    /// Hides the current gesture from Pointer's reads until its release (the UI took it); the reads
+    /// above still see it.
+    void Claim() { m_claimed = m_pressed || m_pressUp; }
+    /// True while the current gesture is hidden from Pointer.
+    bool Claimed() const { return m_claimed; }
+
+    /// Queues a press of the back key (Esc, Android back) for the next input stage.
+    void QueueBack() { ++m_backQueued; }
+    /// The back key went down in this frame.
+    bool BackDown() const { return m_backDown; }
+
 private:
     std::vector<PointerEvent> m_queue;
     std::size_t m_head = 0;
@@ -59,6 +70,9 @@ private:
     bool m_pressed = false;
     bool m_pressDown = false;
     bool m_pressUp = false;
+    bool m_claimed = false;
+    int m_backQueued = 0;
+    bool m_backDown = false;
 };
 
 } // namespace engine

@@ -7,15 +7,18 @@ namespace engine
 
 bool Pointer::GetPressDown()
 {
-    return InputModule::Current().PressDown();
+    const InputModule& input = InputModule::Current();
+    return !input.Claimed() && input.PressDown();
 }
 bool Pointer::GetPress()
 {
-    return InputModule::Current().Press();
+    const InputModule& input = InputModule::Current();
+    return !input.Claimed() && input.Press();
 }
 bool Pointer::GetPressUp()
 {
-    return InputModule::Current().PressUp();
+    const InputModule& input = InputModule::Current();
+    return !input.Claimed() && input.PressUp();
 }
 Vector2 Pointer::Position()
 {

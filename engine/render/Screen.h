@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/math/Rect.h"
 
 namespace engine
 {
@@ -22,6 +23,10 @@ public:
     static void SetHeight(int height) { SetSize(Width(), height); }
     /// Width / height.
     static float Aspect() { return static_cast<float>(Width()) / static_cast<float>(Height()); }
+    /// The part of the window clear of notches and system bars, in pixels (the whole window on desktop).
+    static Rect SafeArea();
+    /// Overrides the safe area until the next SetSize (tests, device stand-ins).
+    static void SetSafeArea(const Rect& area);
 };
 
 } // namespace engine
