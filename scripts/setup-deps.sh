@@ -9,7 +9,7 @@ PACKAGES=(
   libsqlite3-dev sqlite3 nlohmann-json3-dev libglm-dev libstb-dev libcli11-dev
   libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core python3
+  fonts-dejavu-core python3 python3-pil
 )
 
 missing=()
