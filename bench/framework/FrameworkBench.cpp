@@ -32,7 +32,7 @@ void BM_RaiseTenListeners(benchmark::State& state)
     {
         auto l = std::make_unique<game::GenericGameEventListener>();
         l->m_Event = &channel;
-        l->EventHandeler = [&total, &channel] { total += channel.Count; };
+        l->EventHandler = [&total, &channel] { total += channel.Count; };
         l->Subscribe();
         listeners.push_back(std::move(l));
     }

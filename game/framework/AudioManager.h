@@ -5,7 +5,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Ref.h"
-#include "game/framework/AbstarctSingleton.h"
+#include "game/framework/AbstractSingleton.h"
 #include "game/framework/AudioSettings.h"
 #include "game/framework/SoundID.h"
 #include "game/framework/SoundIDClipPair.h"
@@ -20,7 +20,7 @@ namespace game
 
 // The scene's sound service: effects by SoundID with a minimum interval, music, and the player's
 // audio settings (loaded when enabled, saved when disabled).
-class AudioManager : public AbstarctSingleton<AudioManager>
+class AudioManager : public AbstractSingleton<AudioManager>
 {
 public:
     engine::Ref<engine::AudioSource> m_MusicSource;

@@ -6,7 +6,7 @@ namespace game
 {
 
 GenericGameEventListener::GenericGameEventListener(const GenericGameEventListener& other)
-    : m_Event(other.m_Event), EventHandeler(other.EventHandeler)
+    : m_Event(other.m_Event), EventHandler(other.EventHandler)
 {
 }
 
@@ -17,7 +17,7 @@ GenericGameEventListener& GenericGameEventListener::operator=(const GenericGameE
         // Our own registration stays with the channel we subscribed to; the caller re-subscribes.
         Unsubscribe();
         m_Event = other.m_Event;
-        EventHandeler = other.EventHandeler;
+        EventHandler = other.EventHandler;
     }
     return *this;
 }
@@ -46,7 +46,7 @@ void GenericGameEventListener::Unsubscribe()
 
 void GenericGameEventListener::OnEventRaised()
 {
-    if (EventHandeler) EventHandeler();
+    if (EventHandler) EventHandler();
 }
 
 void GenericGameEventListener::Register(engine::Registry& r)

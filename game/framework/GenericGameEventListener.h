@@ -8,7 +8,7 @@
 namespace game
 {
 
-// Embedded by value in a component, one per channel it hears. The owner binds EventHandeler before
+// Embedded by value in a component, one per channel it hears. The owner binds EventHandler before
 // its first frame and subscribes while enabled.
 class GenericGameEventListener : public IGameEventListener
 {
@@ -21,7 +21,7 @@ public:
     ~GenericGameEventListener() override;
 
     engine::Ref<AbstractGameEvent> m_Event;
-    std::function<void()> EventHandeler;
+    std::function<void()> EventHandler;
 
     void Subscribe();
     void Unsubscribe();

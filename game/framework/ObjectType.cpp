@@ -13,7 +13,7 @@ std::string_view ObjectTypeName(ObjectType type)
         return "Train1";
     case ObjectType::Train2:
         return "Train2";
-    case ObjectType::Esclator1:
+    case ObjectType::Escalator1:
         return "Esclator1";
     case ObjectType::Gate1:
         return "Gate1";
@@ -27,7 +27,7 @@ void RegisterObjectType(engine::Registry& r)
 {
     r.Enum<ObjectType>("ObjectType", {{"Train1", ObjectType::Train1},
                                       {"Train2", ObjectType::Train2},
-                                      {"Esclator1", ObjectType::Esclator1},
+                                      {"Esclator1", ObjectType::Escalator1},
                                       {"Gate1", ObjectType::Gate1},
                                       {"Gate2", ObjectType::Gate2}});
 }

@@ -14,7 +14,7 @@ enum class ObjectType
 {
     Train1 = 0,
     Train2 = 1,
-    Esclator1 = 2,
+    Escalator1 = 2,
     Gate1 = 3,
     Gate2 = 4,
 };

@@ -24,7 +24,7 @@ void PoolInitializer::initialize()
         PoolObjectDef* p = pools[i].Get();
         if (!p) continue;
         // A short parent list leaves the remaining pools without a home instead of reading past it.
-        p->Initialize(i < parenst.size() ? parenst[i].Get() : nullptr);
+        p->Initialize(i < parents.size() ? parents[i].Get() : nullptr);
     }
 }
 
@@ -51,7 +51,7 @@ void PoolInitializer::Register(engine::Registry& r)
 {
     r.Component<PoolInitializer>("PoolInitializer")
         .Field("pools", &PoolInitializer::pools)
-        .Field("parenst", &PoolInitializer::parenst);
+        .Field("parents", &PoolInitializer::parents);
 }
 
 } // namespace game

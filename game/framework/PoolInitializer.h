@@ -19,8 +19,8 @@ class PoolInitializer : public engine::Component
 {
 public:
     std::vector<engine::Ref<PoolObjectDef>> pools;
-    // parenst[i] becomes the parent of pools[i].
-    std::vector<engine::Ref<engine::Transform>> parenst;
+    // parents[i] becomes the parent of pools[i].
+    std::vector<engine::Ref<engine::Transform>> parents;
 
     void initialize();
     void destroyAll();

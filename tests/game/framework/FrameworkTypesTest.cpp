@@ -55,7 +55,7 @@ TEST_F(FrameworkTypesTest, RegistryAcceptsEveryTypeWithItsFields)
         {"LevelCompleteEvent", {}},
         {"GenericGameEventListener", {"m_Event"}},
         {"PoolObjectDef", {"defaultSpawnCount", "makeExtraCount", "returnToParentToReuse", "poolObject"}},
-        {"PoolInitializer", {"pools", "parenst"}},
+        {"PoolInitializer", {"pools", "parents"}},
         {"SaveManager", {}},
         {"SoundIDClipPair", {"m_SoundID", "m_AudioClip"}},
         {"AudioManager", {"m_MusicSource", "m_EffectSource", "m_MinSoundInterval", "m_Sounds"}},

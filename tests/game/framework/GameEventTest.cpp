@@ -224,7 +224,7 @@ TEST(GameEventPayloadTest, ScoreEventResetsCountButKeepsPosition)
     int heard = 0;
     GenericGameEventListener l;
     l.m_Event = &score;
-    l.EventHandeler = [&] { heard = score.Count; };
+    l.EventHandler = [&] { heard = score.Count; };
     l.Subscribe();
     score.Count = 4;
     score.position = {1, 2, 3};
@@ -241,7 +241,7 @@ TEST(GameEventPayloadTest, TutorialEventAccumulatesUntilARaiseOrReset)
     int heard = -1;
     GenericGameEventListener l;
     l.m_Event = &tutorial;
-    l.EventHandeler = [&] { heard = tutorial.Count; };
+    l.EventHandler = [&] { heard = tutorial.Count; };
     l.Subscribe();
     tutorial.Count += 2;
     tutorial.Count += 1;
@@ -260,7 +260,7 @@ TEST(GameEventPayloadTest, LevelCompleteEventJustCallsItsListeners)
     int heard = 0;
     GenericGameEventListener l;
     l.m_Event = &win;
-    l.EventHandeler = [&] { ++heard; };
+    l.EventHandler = [&] { ++heard; };
     l.Subscribe();
     win.Raise();
     win.Raise();
@@ -275,8 +275,8 @@ TEST(GenericGameEventListenerTest, BindingReplacesTheHandlerAndAnUnboundOneIgnor
     l.Subscribe();
     win.Raise(); // nothing bound yet
     int first = 0, second = 0;
-    l.EventHandeler = [&] { ++first; };
-    l.EventHandeler = [&] { ++second; };
+    l.EventHandler = [&] { ++first; };
+    l.EventHandler = [&] { ++second; };
     win.Raise();
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 1);
@@ -349,7 +349,7 @@ protected:
     void OnEnable() override { m_ScoreEventListener.Subscribe(); }
     void OnStart() override
     {
-        m_ScoreEventListener.EventHandeler = [this]
+        m_ScoreEventListener.EventHandler = [this]
         {
             if (auto* e = dynamic_cast<ScoreEvent*>(m_ScoreEventListener.m_Event.Get())) total += e->Count;
         };

@@ -32,7 +32,7 @@ protected:
         for (PoolObjectDef* p : pools)
             init.pools.emplace_back(p);
         for (int i = 0; i < parents; ++i)
-            init.parenst.emplace_back(&SceneObject::Create("Parent" + std::to_string(i))->GetTransform());
+            init.parents.emplace_back(&SceneObject::Create("Parent" + std::to_string(i))->GetTransform());
         return init;
     }
 
@@ -47,11 +47,11 @@ TEST_F(PoolInitializerTest, EnablingFillsEachPoolUnderItsParent)
     PoolInitializer& init = MakeInitializer({&people, &popups}, 2);
     ASSERT_EQ(people.pool.size(), 5u);
     ASSERT_EQ(popups.pool.size(), 2u);
-    EXPECT_EQ(people.parent.Get(), init.parenst[0].Get());
-    EXPECT_EQ(popups.parent.Get(), init.parenst[1].Get());
+    EXPECT_EQ(people.parent.Get(), init.parents[0].Get());
+    EXPECT_EQ(popups.parent.Get(), init.parents[1].Get());
     for (const auto& r : popups.pool)
     {
-        EXPECT_EQ(r->GetTransform().Parent(), init.parenst[1].Get());
+        EXPECT_EQ(r->GetTransform().Parent(), init.parents[1].Get());
         EXPECT_FALSE(r->ActiveSelf());
     }
 }
@@ -98,7 +98,7 @@ TEST_F(PoolInitializerTest, PoolsSurviveASceneChangeButTheirInstancesDoNot)
                                   PoolInitializer& init =
                                       s.CreateObject("Pools")->AddComponent<PoolInitializer>();
                                   init.pools.emplace_back(&people);
-                                  init.parenst.emplace_back(&home->GetTransform());
+                                  init.parents.emplace_back(&home->GetTransform());
                                   return true;
                               });
     ASSERT_TRUE(rt.Scenes().LoadScene("Station"));

@@ -150,7 +150,7 @@ TEST_F(SaveManagerTest, UnlockProgressIsKeptPerObjectUnderItsName)
 {
     const std::vector<std::pair<ObjectType, std::string_view>> types = {{ObjectType::Train1, "Train1"},
                                                                         {ObjectType::Train2, "Train2"},
-                                                                        {ObjectType::Esclator1, "Esclator1"},
+                                                                        {ObjectType::Escalator1, "Esclator1"},
                                                                         {ObjectType::Gate1, "Gate1"},
                                                                         {ObjectType::Gate2, "Gate2"}};
     for (const auto& [type, key] : types)

@@ -31,7 +31,7 @@ protected:
         gate->m_Event = &score;
         gate->cashAmount = 5;
         listener.m_Event = &score;
-        listener.EventHandeler = [this] { raisedCounts.push_back(score.Count); };
+        listener.EventHandler = [this] { raisedCounts.push_back(score.Count); };
         listener.Subscribe();
         Frames(1);
         visitor = engine::SceneObject::Create("Visitor");

@@ -176,7 +176,7 @@ protected:
     {
         WagonColliderTest::SetUp();
         tutorialListener.m_Event = &tutorial;
-        tutorialListener.EventHandeler = [this] { ++tutorialRaises; };
+        tutorialListener.EventHandler = [this] { ++tutorialRaises; };
         tutorialListener.Subscribe();
         game::TutorialPanelHook::Set([this] { ++panelHides; });
     }

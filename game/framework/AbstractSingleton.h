@@ -16,7 +16,7 @@ std::string SingletonObjectName(const std::type_info& type);
 
 // Base of the scene services reached from anywhere: the first instance of a scene keeps the slot,
 // later duplicates remove their whole object, and reading an empty slot finds or makes one.
-template <class T> class AbstarctSingleton : public engine::Component
+template <class T> class AbstractSingleton : public engine::Component
 {
 public:
     static T* Instance()

@@ -1,4 +1,4 @@
-#include "game/framework/AbstarctSingleton.h"
+#include "game/framework/AbstractSingleton.h"
 
 #include <cxxabi.h>
 #include <memory>

@@ -6,7 +6,7 @@
 #include "FrameworkTestSupport.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Scene.h"
-#include "game/framework/AbstarctSingleton.h"
+#include "game/framework/AbstractSingleton.h"
 #include "game/framework/AudioManager.h"
 
 using namespace game;
@@ -17,7 +17,7 @@ namespace game
 {
 
 // A service that, like the view manager, does more in its creation step after the base step.
-class Jukebox : public AbstarctSingleton<Jukebox>
+class Jukebox : public AbstractSingleton<Jukebox>
 {
 public:
     int label = 0;
@@ -26,7 +26,7 @@ public:
 protected:
     void OnCreate() override
     {
-        AbstarctSingleton<Jukebox>::OnCreate();
+        AbstractSingleton<Jukebox>::OnCreate();
         ranOwnCreation = true;
     }
 };
