@@ -206,9 +206,9 @@ def button(color):
     def make():
         w, h, lip = 256, 128, 14
         c = pressable(w, h, 48, lip, color, shade(color, 0.72))
-        # A soft lighter band across the top half catches the light.
+        # A soft lighter band across the top; it stays inside the top border so stretching keeps it whole.
         m = c.mask()
-        rrect(m, (12, 8, w - 12, (h - lip) * 0.5), 30)
+        rrect(m, (12, 8, w - 12, 48), 20)
         c.paint(m, WHITE, 50)
         return c, [52, 52 + lip, 52, 52]
 
@@ -325,10 +325,13 @@ def draw_back(m):
 
 
 def draw_shop(m):
-    arc(m, 64, 50, 20, 180, 360, 10)
-    rrect(m, (24, 44, 104, 108), 12)
-    # A fold line across the top keeps it from reading as a plain box.
-    rrect(m, (34, 56, 94, 61), 2, fill=0)
+    # Tall handle and a body that widens downwards: a shopping bag, not a briefcase.
+    arc(m, 64, 46, 20, 180, 360, 10)
+    stroke(m, [(44, 46), (44, 56)], 10)
+    stroke(m, [(84, 46), (84, 56)], 10)
+    poly(m, [(34, 50), (94, 50), (102, 102), (26, 102)], round_by=7)
+    disc(m, 44, 64, 5, fill=0)
+    disc(m, 84, 64, 5, fill=0)
 
 
 def draw_map(m):
