@@ -11,7 +11,7 @@
 #include "game/framework/SaveManager.h"
 #include "game/passengers/CharacterStateFactory.h"
 #include "game/passengers/CharacterStateMachine.h"
-#include "game/passengers/Esclator.h"
+#include "game/passengers/Escalator.h"
 #include "game/passengers/PopulationManager.h"
 
 namespace game

@@ -3,7 +3,7 @@
 #include "game/passengers/CharacterStateMachine.h"
 #include "game/passengers/states/IdleState.h"
 #include "game/passengers/states/InTrainState.h"
-#include "game/passengers/states/OnEsclator.h"
+#include "game/passengers/states/OnEscalator.h"
 #include "game/passengers/states/RunTowardTrain.h"
 #include "game/passengers/states/ThrownOffState.h"
 #include "game/passengers/states/WaitingState.h"

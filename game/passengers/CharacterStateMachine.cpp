@@ -20,7 +20,7 @@
 #include "game/passengers/CharacterSpeakManager.h"
 #include "game/passengers/CharacterStateFactory.h"
 #include "game/passengers/EmotionManager.h"
-#include "game/passengers/Esclator.h"
+#include "game/passengers/Escalator.h"
 #include "game/trains/TrainController.h"
 #include "game/trains/WagonCollider.h"
 

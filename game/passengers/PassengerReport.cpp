@@ -13,7 +13,7 @@
 #include "game/passengers/AISpawner.h"
 #include "game/passengers/CharacterStateFactory.h"
 #include "game/passengers/CharacterStateMachine.h"
-#include "game/passengers/Esclator.h"
+#include "game/passengers/Escalator.h"
 #include "game/passengers/PopulationManager.h"
 
 namespace game

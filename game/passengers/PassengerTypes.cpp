@@ -6,7 +6,7 @@
 #include "game/passengers/CharacterStateMachine.h"
 #include "game/passengers/CollisionChecker.h"
 #include "game/passengers/EmotionManager.h"
-#include "game/passengers/Esclator.h"
+#include "game/passengers/Escalator.h"
 #include "game/passengers/PassengerOutfit.h"
 #include "game/passengers/PopulationManager.h"
 #include "game/passengers/RagdollPhysicsSettings.h"

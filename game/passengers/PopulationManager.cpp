@@ -5,7 +5,7 @@
 #include "engine/data/Registry.h"
 #include "engine/math/Mathf.h"
 #include "game/passengers/CharacterStateMachine.h"
-#include "game/passengers/Esclator.h"
+#include "game/passengers/Escalator.h"
 
 namespace game
 {

@@ -14,7 +14,7 @@
 #include "engine/render/TrailRenderer.h"
 #include "game/passengers/AiPhysicController.h"
 #include "game/passengers/EmotionManager.h"
-#include "game/passengers/Esclator.h"
+#include "game/passengers/Escalator.h"
 #include "game/trains/TrainController.h"
 #include "game/trains/WagonCollider.h"
 

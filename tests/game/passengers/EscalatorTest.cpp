@@ -1,9 +1,9 @@
 // Riding down: the ride's pace and arrival, the population count and escalator speed it drives,
 // and the escalators' speed listeners.
+#include "game/passengers/Escalator.h"
 #include "PassengerFixture.h"
 #include "engine/animation/AnimationPlayer.h"
 #include "engine/navigation/NavAgent.h"
-#include "game/passengers/Esclator.h"
 #include "game/passengers/PopulationManager.h"
 
 namespace passengers_test

@@ -33,7 +33,7 @@
 #include "game/passengers/CharacterBaseState.h"
 #include "game/passengers/CharacterStateFactory.h"
 #include "game/passengers/CharacterStateMachine.h"
-#include "game/passengers/Esclator.h"
+#include "game/passengers/Escalator.h"
 #include "game/passengers/PassengerTypes.h"
 #include "game/passengers/PopulationManager.h"
 #include "game/trains/TrainTypes.h"

@@ -3,7 +3,7 @@
 #include "PassengerFixture.h"
 #include "engine/core/Time.h"
 #include "game/passengers/AISpawner.h"
-#include "game/passengers/Esclator.h"
+#include "game/passengers/Escalator.h"
 #include "game/passengers/PopulationManager.h"
 
 namespace passengers_test

@@ -9,7 +9,7 @@
 #include "engine/navigation/NavAgent.h"
 #include "engine/physics/RigidBody.h"
 #include "game/passengers/AiPhysicController.h"
-#include "game/passengers/Esclator.h"
+#include "game/passengers/Escalator.h"
 #include "game/trains/TrainController.h"
 #include "game/trains/WagonCollider.h"
 

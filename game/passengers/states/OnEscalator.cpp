@@ -1,4 +1,4 @@
-#include "game/passengers/states/OnEsclator.h"
+#include "game/passengers/states/OnEscalator.h"
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -6,7 +6,7 @@
 #include "engine/navigation/NavAgent.h"
 #include "game/passengers/CharacterStateFactory.h"
 #include "game/passengers/CharacterStateMachine.h"
-#include "game/passengers/Esclator.h"
+#include "game/passengers/Escalator.h"
 #include "game/passengers/PopulationManager.h"
 
 namespace game

@@ -1,4 +1,4 @@
-#include "game/passengers/Esclator.h"
+#include "game/passengers/Escalator.h"
 
 #include "engine/animation/AnimationPlayer.h"
 #include "engine/core/Transform.h"
