@@ -19,6 +19,12 @@ std::string SingletonObjectName(const std::type_info& type);
 template <class T> class AbstractSingleton : public engine::Component
 {
 public:
+    // The live instance, or null; never makes one (for observers such as the report).
+    static T* Existing()
+    {
+        if (T* current = s_Instance.Get()) return current;
+        return FindLive();
+    }
     static T* Instance()
     {
         if (T* current = s_Instance.Get()) return current;

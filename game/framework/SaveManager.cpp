@@ -106,7 +106,9 @@ bool SaveManager::IsTutorialPassed() const
 }
 int SaveManager::PlayingStation() const
 {
-    return ReadInt(k_PlayingStation, 1);
+    // Only the two station build indices name a scene; anything else plays the first station.
+    const int station = ReadInt(k_PlayingStation, 1);
+    return station == 1 || station == 2 ? station : 1;
 }
 void SaveManager::SetPlayingStation(int value)
 {

@@ -18,7 +18,8 @@ void GameManager::SetOnStationTrain(TrainController* train)
 
 void GameManager::Register(engine::Registry& r)
 {
-    r.Component<GameManager>("GameManager");
+    r.Component<GameManager>("GameManager")
+        .Field("m_NumberofPassengerToPassLevel", &GameManager::m_NumberofPassengerToPassLevel);
 }
 
 } // namespace game

@@ -12,7 +12,7 @@ namespace game
 
 class TrainController;
 
-// The hub of a station scene. For now it carries what passengers and trains share: the train
+// The hub of a station scene: the level goal, and what passengers and trains share: the train
 // standing at the platform and whether a train is in the station.
 class GameManager : public engine::Component
 {
@@ -24,6 +24,10 @@ public:
     engine::Ref<TrainController> onStationTrain;
     // From the moment a train opens its doors until it reaches the end of the line after leaving.
     bool isTrainInStation = false;
+    // The level goal: passengers to board.
+    int m_NumberofPassengerToPassLevel = 30;
+
+    int NumberofPassengerToPassLevel() const { return m_NumberofPassengerToPassLevel; }
 
     TrainController* OnStationTrain() const { return onStationTrain.Get(); }
     void SetOnStationTrain(TrainController* train);

@@ -10,6 +10,8 @@
 #include "game/passengers/PassengerTypes.h"
 #include "game/trains/TrainReport.h"
 #include "game/trains/TrainTypes.h"
+#include "game/ui/UiReport.h"
+#include "game/ui/UiTypes.h"
 
 namespace game
 {
@@ -25,6 +27,7 @@ void RegisterGameTypes(engine::Registry& registry)
     RegisterPassengerTypes(registry);
     RegisterTrainTypes(registry);
     RegisterControlTypes(registry);
+    RegisterUiTypes(registry);
 }
 
 void AddGameReportFields()
@@ -35,6 +38,7 @@ void AddGameReportFields()
     AddPassengerReportFields();
     AddTrainReportFields();
     AddControlReportFields();
+    AddUiReportFields();
 }
 
 } // namespace game
