@@ -53,7 +53,7 @@ void BM_StationFrame(benchmark::State& state)
         game::PopulationManager& population = *spawner.populationManager;
         // The whole station at once, waiting on the platform; then nobody new comes.
         population.maxPopulation = passengers;
-        spawner.SpawnPeopleBaesdOnSatisfiety(0);
+        spawner.SpawnPeopleBasedOnSatisfaction(0);
         for (int i = 0; i < 600; ++i)
             rt.Step(1.0f / 60);
 

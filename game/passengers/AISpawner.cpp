@@ -31,20 +31,20 @@ void AISpawner::OnCreate()
 
 void AISpawner::OnStart()
 {
-    GetInitialSatisfiety();
-    SpawnPeopleBaesdOnSatisfiety(InitialSatisfiety);
+    GetInitialSatisfaction();
+    SpawnPeopleBasedOnSatisfaction(InitialSatisfaction);
     StartRoutine(SpawnCharacterByInterval());
 }
 
-void AISpawner::GetInitialSatisfiety()
+void AISpawner::GetInitialSatisfaction()
 {
-    InitialSatisfiety = SaveManager::Instance()->Satisfaction();
+    InitialSatisfaction = SaveManager::Instance()->Satisfaction();
 }
 
-void AISpawner::SpawnPeopleBaesdOnSatisfiety(float staisfietyPercent)
+void AISpawner::SpawnPeopleBasedOnSatisfaction(float satisfactionPercent)
 {
     PopulationManager& population = *populationManager;
-    const float share = (k_FullSatisfaction - staisfietyPercent) / k_FullSatisfaction;
+    const float share = (k_FullSatisfaction - satisfactionPercent) / k_FullSatisfaction;
     const int count = static_cast<int>(std::floor(share * static_cast<float>(population.maxPopulation)));
     for (int i = 0; i < count; ++i)
     {
@@ -79,20 +79,20 @@ void AISpawner::SpawnNewCharacter()
     // A full station, or an empty one, gets nobody new.
     if (population.inGamePeople >= population.maxPopulation) return;
     if (population.GetSatisfyingValue() >= k_FullSatisfaction) return;
-    Esclator* esclator = SelectRandomEsclatorForSpawnCharactere();
-    if (!esclator) return;
+    Escalator* escalator = SelectRandomEscalatorForSpawnCharacter();
+    if (!escalator) return;
     engine::SceneObject* obj = poolObject->getObject(true, parentObj.Get());
-    obj->GetTransform().SetPosition(esclator->spawnPoint->Position());
+    obj->GetTransform().SetPosition(escalator->spawnPoint->Position());
     auto* people = obj->GetComponent<CharacterStateMachine>();
-    people->esclator.Reset(esclator);
-    people->Init(people->_states->OnEsclator());
+    people->escalator.Reset(escalator);
+    people->Init(people->_states->OnEscalator());
     population.inGamePeople += 1;
 }
 
-Esclator* AISpawner::SelectRandomEsclatorForSpawnCharactere() const
+Escalator* AISpawner::SelectRandomEscalatorForSpawnCharacter() const
 {
-    if (esclators.empty()) return nullptr;
-    return esclators[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(esclators.size())))]
+    if (escalators.empty()) return nullptr;
+    return escalators[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(escalators.size())))]
         .Get();
 }
 
@@ -104,7 +104,7 @@ void AISpawner::FirstSpawn()
 void AISpawner::Register(engine::Registry& r)
 {
     r.Component<AISpawner>("AISpawner")
-        .Field("esclators", &AISpawner::esclators)
+        .Field("escalators", &AISpawner::escalators)
         .Field("parentObj", &AISpawner::parentObj)
         .Field("populationManager", &AISpawner::populationManager)
         .Field("poolObject", &AISpawner::poolObject)

@@ -14,7 +14,7 @@ class Transform;
 namespace game
 {
 
-class Esclator;
+class Escalator;
 class PoolObjectDef;
 class PopulationManager;
 
@@ -27,7 +27,7 @@ public:
     static AISpawner* Instance() { return s_Instance.Get(); }
 
     // The unlock flow appends to it.
-    std::vector<engine::Ref<Esclator>> esclators;
+    std::vector<engine::Ref<Escalator>> escalators;
     engine::Ref<engine::Transform> parentObj;
     engine::Ref<PopulationManager> populationManager;
     engine::Ref<PoolObjectDef> poolObject;
@@ -36,15 +36,15 @@ public:
     float minSpawnRate = 0;
     float maxSpawnRate = 0;
     // The stored satisfaction read at level start.
-    float InitialSatisfiety = 100;
+    float InitialSatisfaction = 100;
 
-    void GetInitialSatisfiety();
-    void SpawnPeopleBaesdOnSatisfiety(float staisfietyPercent);
+    void GetInitialSatisfaction();
+    void SpawnPeopleBasedOnSatisfaction(float satisfactionPercent);
     engine::Routine SpawnCharacterByInterval();
     void CalculateSpawnrate();
     void SpawnNewCharacter();
     // None while the list is empty.
-    Esclator* SelectRandomEsclatorForSpawnCharactere() const;
+    Escalator* SelectRandomEscalatorForSpawnCharacter() const;
     // Adds one more independent chain of spawning; meant for a binding in scene data.
     void FirstSpawn();
 

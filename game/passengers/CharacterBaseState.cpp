@@ -7,7 +7,7 @@ namespace game
 
 void CharacterBaseState::CheckSwitchState()
 {
-    _ctx->SetPreviusState(_ctx->CurrentState());
+    _ctx->SetPreviousState(_ctx->CurrentState());
 }
 
 } // namespace game

@@ -19,7 +19,7 @@ CharacterStateFactory::CharacterStateFactory(CharacterStateMachine& currentConte
     _StateFactory.emplace("Idle", std::make_unique<game::IdleState>(currentContext, *this));
     _StateFactory.emplace("Walking", std::make_unique<game::Walking>(currentContext, *this));
     _StateFactory.emplace("Waiting", std::make_unique<game::WaitingState>(currentContext, *this));
-    _StateFactory.emplace("OnEsclator", std::make_unique<game::OnEsclator>(currentContext, *this));
+    _StateFactory.emplace("OnEsclator", std::make_unique<game::OnEscalator>(currentContext, *this));
     _StateFactory.emplace("InTrain", std::make_unique<game::InTrainState>(currentContext, *this));
     _StateFactory.emplace("Throw", std::make_unique<game::ThrownOffState>(currentContext, *this));
     _StateFactory.emplace("Wonder", std::make_unique<game::RunTowardTrain>(currentContext, *this));
@@ -45,7 +45,7 @@ CharacterBaseState* CharacterStateFactory::Waiting()
 {
     return Get("Waiting");
 }
-CharacterBaseState* CharacterStateFactory::OnEsclator()
+CharacterBaseState* CharacterStateFactory::OnEscalator()
 {
     return Get("OnEsclator");
 }

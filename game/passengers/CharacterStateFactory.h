@@ -26,7 +26,7 @@ public:
     CharacterBaseState* Idle();
     CharacterBaseState* Walking();
     CharacterBaseState* Waiting();
-    CharacterBaseState* OnEsclator();
+    CharacterBaseState* OnEscalator();
     CharacterBaseState* InTrain();
     CharacterBaseState* Throw();
     CharacterBaseState* Wonder();

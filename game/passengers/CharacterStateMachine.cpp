@@ -88,11 +88,11 @@ void CharacterStateMachine::InitMachine()
 void CharacterStateMachine::Init(CharacterBaseState* _Initstate)
 {
     InitialState = _Initstate;
-    if (_Initstate != _states->OnEsclator()) return;
+    if (_Initstate != _states->OnEscalator()) return;
     engine::Transform& t = GetTransform();
     t.TranslateWorld({0, 0, engine::Random::Range(-0.5f, 0.5f)});
-    t.SetEulerAngles(esclator->GetTransform().EulerAngles());
-    stairLastPos = esclator->endPoint->Position();
+    t.SetEulerAngles(escalator->GetTransform().EulerAngles());
+    stairLastPos = escalator->endPoint->Position();
 }
 
 void CharacterStateMachine::SetInitialState(CharacterBaseState* _Initstate)
@@ -124,7 +124,7 @@ void CharacterStateMachine::OnStart()
 
 void CharacterStateMachine::OnDisable()
 {
-    onReciveEndStairs = nullptr;
+    onReceiveEndStairs = nullptr;
 }
 
 // --- operations other subsystems call ---
@@ -156,10 +156,10 @@ void CharacterStateMachine::Thrown(const engine::Vector3& forceDirection, float 
 
 void CharacterStateMachine::OnEnterToWagon(WagonCollider* wagon)
 {
-    if (isTriggerdWithTrain) return;
+    if (isTriggeredWithTrain) return;
     enteredWagon.Reset(wagon);
     inTrainPosition = wagon->wagonpos->Position() + engine::Vector3{0, 1, 0};
-    isTriggerdWithTrain = true;
+    isTriggeredWithTrain = true;
 }
 
 void CharacterStateMachine::AddCharacterToWagonList()
@@ -231,7 +231,7 @@ engine::RoutineId CharacterStateMachine::StartCustomCoroutine(engine::Routine en
     return StartRoutine(std::move(enumerator));
 }
 
-void CharacterStateMachine::StopCustomCorutine(engine::RoutineId enumerator)
+void CharacterStateMachine::StopCustomCoroutine(engine::RoutineId enumerator)
 {
     StopRoutine(enumerator);
 }

@@ -27,7 +27,7 @@ class AiPhysicController;
 class CharacterSpeakManager;
 class CharacterStateFactory;
 class EmotionManager;
-class Esclator;
+class Escalator;
 class PoolObjectDef;
 class WagonCollider;
 
@@ -48,7 +48,7 @@ public:
     engine::Ref<engine::MeshRenderer> _renderer;
     engine::Color m_SelectColor;
     // Set by the spawner before Init.
-    engine::Ref<Esclator> esclator;
+    engine::Ref<Escalator> escalator;
     engine::Ref<EmotionManager> emotionFeedback;
     engine::Ref<CharacterSpeakManager> speakManager;
     engine::Ref<AiPhysicController> physicController;
@@ -56,7 +56,7 @@ public:
     engine::Vector3 stairLastPos;
     ColorOverrideBlock materialProperty;
     // Called when the ride down ends; cleared whenever the passenger is disabled.
-    std::function<void()> onReciveEndStairs;
+    std::function<void()> onReceiveEndStairs;
     // Shown while the passenger notices a train.
     engine::Ref<engine::SceneObject> warningObject;
     std::unique_ptr<CharacterStateFactory> _states;
@@ -84,8 +84,8 @@ public:
     float WalkSpeed() const { return walkspeed; }
     engine::Vector3 InTrainPosition() const { return inTrainPosition; }
     void SetInTrainPosition(const engine::Vector3& value) { inTrainPosition = value; }
-    bool IsTriggerdWithTrain() const { return isTriggerdWithTrain; }
-    void SetIsTriggerdWithTrain(bool value) { isTriggerdWithTrain = value; }
+    bool IsTriggeredWithTrain() const { return isTriggeredWithTrain; }
+    void SetIsTriggeredWithTrain(bool value) { isTriggeredWithTrain = value; }
 
     void Init(CharacterBaseState* _Initstate);
     void SetInitialState(CharacterBaseState* _Initstate);
@@ -106,7 +106,7 @@ public:
     bool CharacterIsStoppedPhysicalMoving() const;
     // States are not components: their routines run on the passenger and stop with it.
     engine::RoutineId StartCustomCoroutine(engine::Routine enumerator);
-    void StopCustomCorutine(engine::RoutineId enumerator);
+    void StopCustomCoroutine(engine::RoutineId enumerator);
     engine::Vector3 GetRandomPosition() const;
     engine::Vector3 GetTrainPosition() const;
 
@@ -133,7 +133,7 @@ private:
     float runspeed = 10;
     float walkspeed = 5;
     engine::Vector3 inTrainPosition;
-    bool isTriggerdWithTrain = false;
+    bool isTriggeredWithTrain = false;
 };
 
 } // namespace game

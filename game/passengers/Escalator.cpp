@@ -7,44 +7,44 @@
 namespace game
 {
 
-void Esclator::OnStart()
+void Escalator::OnStart()
 {
     Currentspeed = speed;
-    m_udateSpeedId = udateSpeed.Add(this, [this](float newSpeed) { UpdateSpeed(newSpeed); });
+    m_updateSpeedId = updateSpeed.Add(this, [this](float newSpeed) { UpdateSpeed(newSpeed); });
     animation->SetSpeed(Currentspeed);
 }
 
-void Esclator::OnUpdate()
+void Escalator::OnUpdate()
 {
     if (Currentspeed == speed) return;
     animation->SetSpeed(animation->Speed() * speed / Currentspeed);
     Currentspeed = speed;
 }
 
-void Esclator::OnDestroy()
+void Escalator::OnDestroy()
 {
     // The list outlives the scene; a gone escalator must never be called.
-    udateSpeed.Remove(m_udateSpeedId);
+    updateSpeed.Remove(m_updateSpeedId);
 }
 
-void Esclator::UpdateSpeed(float newSpeed)
+void Escalator::UpdateSpeed(float newSpeed)
 {
     speed = newSpeed;
 }
 
-engine::Vector3 Esclator::GetFirstStepPosition() const
+engine::Vector3 Escalator::GetFirstStepPosition() const
 {
     return firstStep->Position();
 }
 
-void Esclator::Register(engine::Registry& r)
+void Escalator::Register(engine::Registry& r)
 {
-    r.Component<Esclator>("Esclator")
-        .Field("spawnPoint", &Esclator::spawnPoint)
-        .Field("endPoint", &Esclator::endPoint)
-        .Field("speed", &Esclator::speed)
-        .Field("animation", &Esclator::animation)
-        .Field("firstStep", &Esclator::firstStep);
+    r.Component<Escalator>("Escalator")
+        .Field("spawnPoint", &Escalator::spawnPoint)
+        .Field("endPoint", &Escalator::endPoint)
+        .Field("speed", &Escalator::speed)
+        .Field("animation", &Escalator::animation)
+        .Field("firstStep", &Escalator::firstStep);
 }
 
 } // namespace game

@@ -16,7 +16,7 @@ namespace game
 
 // One escalator: where riders appear and step off, how fast they ride, and the moving steps kept in
 // step with that speed.
-class Esclator : public engine::Component
+class Escalator : public engine::Component
 {
 public:
     // Top of the ride; its forward is the riders' facing.
@@ -33,7 +33,7 @@ public:
     engine::Ref<engine::Transform> firstStep;
 
     // Every escalator that has started listens here for the speed the population sets.
-    inline static engine::CallbackList<float> udateSpeed;
+    inline static engine::CallbackList<float> updateSpeed;
 
     void UpdateSpeed(float newSpeed);
     engine::Vector3 GetFirstStepPosition() const;
@@ -46,7 +46,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    engine::CallbackList<float>::Id m_udateSpeedId = 0;
+    engine::CallbackList<float>::Id m_updateSpeedId = 0;
 };
 
 } // namespace game

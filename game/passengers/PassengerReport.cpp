@@ -33,11 +33,11 @@ void AddPopulationFields(engine::ReportValue& sample)
     sample.Set("satisfaction", population->GetSatisfyingValue());
     sample.Set("spawnRate", spawner->spawnRate);
     // What the riders ride at: the escalators take the population's value only on arrivals.
-    float escalatorSpeed = population->esclatorSpeed;
-    for (const auto& esclator : spawner->esclators)
-        if (esclator)
+    float escalatorSpeed = population->escalatorSpeed;
+    for (const auto& escalator : spawner->escalators)
+        if (escalator)
         {
-            escalatorSpeed = esclator->speed;
+            escalatorSpeed = escalator->speed;
             break;
         }
     sample.Set("escalatorSpeed", escalatorSpeed);

@@ -26,7 +26,7 @@ void RegisterPassengerTypes(engine::Registry& r)
     CollisionChecker::Register(r);
     PassengerOutfit::Register(r);
     RagdollPhysicsSettings::Register(r);
-    Esclator::Register(r);
+    Escalator::Register(r);
     PopulationManager::Register(r);
     AISpawner::Register(r);
 }

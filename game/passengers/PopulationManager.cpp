@@ -12,10 +12,10 @@ namespace game
 
 namespace
 {
-constexpr float k_BaseEsclatorSpeed = 2;
-constexpr float k_EsclatorSpeedPerPassenger = 0.072f;
-constexpr float k_MinEsclatorSpeed = 1.6f;
-constexpr float k_MaxEsclatorSpeed = 7;
+constexpr float k_BaseEscalatorSpeed = 2;
+constexpr float k_EscalatorSpeedPerPassenger = 0.072f;
+constexpr float k_MinEscalatorSpeed = 1.6f;
+constexpr float k_MaxEscalatorSpeed = 7;
 } // namespace
 
 void PopulationManager::OnEnable()
@@ -34,8 +34,8 @@ void PopulationManager::OnDisable()
 void PopulationManager::AddPopulation(CharacterStateMachine* people)
 {
     inMetroPopulation.emplace_back(people);
-    UpdateEsclatorSpeed();
-    Esclator::udateSpeed.Invoke(esclatorSpeed);
+    UpdateEscalatorSpeed();
+    Escalator::updateSpeed.Invoke(escalatorSpeed);
 }
 
 void PopulationManager::RemovePopulation(CharacterStateMachine* ai)
@@ -43,16 +43,16 @@ void PopulationManager::RemovePopulation(CharacterStateMachine* ai)
     const auto it = std::find_if(inMetroPopulation.begin(), inMetroPopulation.end(),
                                  [ai](const engine::Ref<CharacterStateMachine>& p) { return p.Get() == ai; });
     if (it != inMetroPopulation.end()) inMetroPopulation.erase(it);
-    UpdateEsclatorSpeed();
+    UpdateEscalatorSpeed();
     // The escalators keep their speed until the next arrival.
     inGamePeople -= 1;
 }
 
-void PopulationManager::UpdateEsclatorSpeed()
+void PopulationManager::UpdateEscalatorSpeed()
 {
     const float listed = static_cast<float>(inMetroPopulation.size());
-    esclatorSpeed = engine::Mathf::Clamp(k_BaseEsclatorSpeed + k_EsclatorSpeedPerPassenger * listed,
-                                         k_MinEsclatorSpeed, k_MaxEsclatorSpeed);
+    escalatorSpeed = engine::Mathf::Clamp(k_BaseEscalatorSpeed + k_EscalatorSpeedPerPassenger * listed,
+                                          k_MinEscalatorSpeed, k_MaxEscalatorSpeed);
 }
 
 float PopulationManager::GetSatisfyingValue() const

@@ -21,7 +21,7 @@ class PopulationManager : public engine::Component
 public:
     // Arrived in the station and not yet counted into a train.
     std::vector<engine::Ref<CharacterStateMachine>> inMetroPopulation;
-    float esclatorSpeed = 1.6f;
+    float escalatorSpeed = 1.6f;
     // Run by the wagons once per passenger counted into a train.
     inline static engine::CallbackList<CharacterStateMachine*> DecreasePopulation;
     // Run once per passenger that arrives in the station.
@@ -32,7 +32,7 @@ public:
 
     void AddPopulation(CharacterStateMachine* people);
     void RemovePopulation(CharacterStateMachine* ai);
-    void UpdateEsclatorSpeed();
+    void UpdateEscalatorSpeed();
     // 100 for an empty station, 0 at capacity, below 0 beyond it.
     float GetSatisfyingValue() const;
     bool MaximumPopulationReached() const;

@@ -18,8 +18,8 @@ public:
     CharacterBaseState* CurrentState() const { return _currentState; }
     void SetCurrentState(CharacterBaseState* state) { _currentState = state; }
     // Set at the start of every state check; nothing reads it.
-    CharacterBaseState* PreviusState() const { return _previusState; }
-    void SetPreviusState(CharacterBaseState* state) { _previusState = state; }
+    CharacterBaseState* PreviousState() const { return _previousState; }
+    void SetPreviousState(CharacterBaseState* state) { _previousState = state; }
 
     static void Register(engine::Registry& r);
 
@@ -33,7 +33,7 @@ protected:
 private:
     // Owned by the machine's state factory, which lives as long as the machine.
     CharacterBaseState* _currentState = nullptr;
-    CharacterBaseState* _previusState = nullptr;
+    CharacterBaseState* _previousState = nullptr;
 };
 
 } // namespace game

@@ -36,7 +36,7 @@ void InTrainState::UpdateState()
 void InTrainState::CheckSwitchState()
 {
     CharacterBaseState::CheckSwitchState();
-    if (!_ctx->IsInWagon()) SwitchState(_factory.OnEsclator());
+    if (!_ctx->IsInWagon()) SwitchState(_factory.OnEscalator());
 }
 
 void InTrainState::ExitState() {}

@@ -20,53 +20,53 @@ constexpr float k_StepClearance = 0.2f;
 constexpr float k_ArrivalDistance = 0.1f;
 } // namespace
 
-void OnEsclator::EnterState()
+void OnEscalator::EnterState()
 {
     _ctx->ResetData();
-    isRecievedToDownStairs = false;
-    const Esclator& esclator = *_ctx->esclator;
+    isReceivedToDownStairs = false;
+    const Escalator& escalator = *_ctx->escalator;
     engine::Transform& t = _ctx->GetTransform();
-    t.SetRotation(engine::Quaternion::LookRotation(esclator.spawnPoint->Forward()));
+    t.SetRotation(engine::Quaternion::LookRotation(escalator.spawnPoint->Forward()));
     engine::Vector3 p = t.Position();
-    p.y = esclator.GetFirstStepPosition().y + k_StepClearance;
+    p.y = escalator.GetFirstStepPosition().y + k_StepClearance;
     t.SetPosition(p);
     _ctx->SetCharacterGrabbable(false);
     // The ride moves the transform itself.
     _ctx->Agent()->SetEnabled(false);
 }
 
-void OnEsclator::UpdateState()
+void OnEscalator::UpdateState()
 {
     CheckSwitchState();
     ComeDownTheStairs();
 }
 
-void OnEsclator::ComeDownTheStairs()
+void OnEscalator::ComeDownTheStairs()
 {
     engine::Transform& t = _ctx->GetTransform();
     const engine::Vector3 p = t.Position();
     if (engine::Vector3::Distance(p, _ctx->stairLastPos) > k_ArrivalDistance)
         t.SetPosition(engine::Vector3::MoveTowards(p, _ctx->stairLastPos,
-                                                   _ctx->esclator->speed * engine::Time::DeltaTime()));
+                                                   _ctx->escalator->speed * engine::Time::DeltaTime()));
     else
-        isRecievedToDownStairs = true;
+        isReceivedToDownStairs = true;
 }
 
-void OnEsclator::CheckSwitchState()
+void OnEscalator::CheckSwitchState()
 {
     CharacterBaseState::CheckSwitchState();
-    if (isRecievedToDownStairs) SwitchState(_factory.Walking());
+    if (isReceivedToDownStairs) SwitchState(_factory.Walking());
 }
 
-void OnEsclator::ExitState()
+void OnEscalator::ExitState()
 {
-    OnRecieveToDownStairs();
+    OnReceiveToDownStairs();
 }
 
-void OnEsclator::OnRecieveToDownStairs()
+void OnEscalator::OnReceiveToDownStairs()
 {
     PopulationManager::IncreasePopulation.Invoke(_ctx.Get());
-    if (_ctx->onReciveEndStairs) _ctx->onReciveEndStairs();
+    if (_ctx->onReceiveEndStairs) _ctx->onReceiveEndStairs();
     _ctx->Agent()->SetEnabled(true);
     _ctx->SetCharacterGrabbable(true);
 }

@@ -5,7 +5,7 @@ namespace game
 {
 
 // "OnEsclator": riding down to the foot of the escalator.
-class OnEsclator : public CharacterBaseState
+class OnEscalator : public CharacterBaseState
 {
 public:
     using CharacterBaseState::CharacterBaseState;
@@ -17,9 +17,9 @@ public:
 
 private:
     void ComeDownTheStairs();
-    void OnRecieveToDownStairs();
+    void OnReceiveToDownStairs();
 
-    bool isRecievedToDownStairs = false;
+    bool isReceivedToDownStairs = false;
 };
 
 } // namespace game

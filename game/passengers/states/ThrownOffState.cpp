@@ -34,7 +34,7 @@ void ThrownOffState::EnterState()
     _ctx->physicController->AddForceToRagdoll(_ctx->m_AppliedForceDirection, _ctx->m_AppliedForceAmount);
     _ctx->StartCustomCoroutine(ThrownOn());
     // Wagon contacts count from this flight on.
-    _ctx->SetIsTriggerdWithTrain(false);
+    _ctx->SetIsTriggeredWithTrain(false);
 }
 
 engine::Routine ThrownOffState::ThrownOn()
@@ -85,12 +85,12 @@ void ThrownOffState::ComeBackAfterThrow()
 void ThrownOffState::CheckSwitchState()
 {
     CharacterBaseState::CheckSwitchState();
-    if (_ctx->IsTriggerdWithTrain())
+    if (_ctx->IsTriggeredWithTrain())
         SwitchState(_factory.InTrain());
     else if (ShouldComeBack)
         SwitchState(_factory.Walking());
     else if (isReturnedToPool)
-        SwitchState(_factory.OnEsclator());
+        SwitchState(_factory.OnEscalator());
 }
 
 void ThrownOffState::ExitState()

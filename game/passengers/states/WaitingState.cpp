@@ -66,7 +66,7 @@ void WaitingState::CheckSwitchState()
 
 void WaitingState::ExitState()
 {
-    _ctx->StopCustomCorutine(m_selectNewTarget);
+    _ctx->StopCustomCoroutine(m_selectNewTarget);
     _ctx->Animator()->SetBool("Idle", false);
 }
 

@@ -40,7 +40,7 @@ void Walking::UpdateState()
     CheckSwitchState();
 }
 
-bool Walking::IsRecievedToTarget()
+bool Walking::IsReceivedToTarget()
 {
     const engine::Vector3 toTarget = _ctx->GetTransform().Position() - _ctx->TargetPosition();
     if (toTarget.SqrMagnitude() < k_ArrivalSqrDistance && !isStopped)
@@ -56,7 +56,7 @@ void Walking::CheckSwitchState()
     CharacterBaseState::CheckSwitchState();
     if (_ctx->IsGrabbed())
         SwitchState(_factory.Idle());
-    else if (IsRecievedToTarget())
+    else if (IsReceivedToTarget())
         SwitchState(_factory.Waiting());
     else if (_ctx->IsThrown())
         SwitchState(_factory.Throw());

@@ -17,7 +17,7 @@ public:
 
 private:
     // True at most once per visit.
-    bool IsRecievedToTarget();
+    bool IsReceivedToTarget();
 
     bool isStopped = false;
 };

@@ -28,8 +28,8 @@ void PrintTo(const BadCase& c, std::ostream* os)
 #define PROBE_FIELDS "/objects/1/components/0/fields"
 
 const BadCase k_BadCases[] = {
-    {"unknown_component_type", "scenes/Bad.json", R"({"objects": [{"components": [{"type": "Esclator"}]}]})",
-     "/objects/0/components/0/type", "unknown type \"Esclator\""},
+    {"unknown_component_type", "scenes/Bad.json", R"({"objects": [{"components": [{"type": "Escalator"}]}]})",
+     "/objects/0/components/0/type", "unknown type \"Escalator\""},
     {"unknown_field", "scenes/Bad.json",
      R"({"objects": [{}, {}, {}, {"components": [{"type": "Probe"}, {"type": "Mover", "fields": {"speeed": 2}}]}]})",
      "/objects/3/components/1/fields/speeed", "unknown field \"speeed\" of type \"Mover\""},

@@ -218,14 +218,14 @@ TEST_P(BoardingTest, FlungPassengerBoardsThroughAThinWagonTriggerAndHoldsTogethe
     // At the end of the line the wagon gives it back; its next hand-out rides down, whatever Init said.
     wagon.EmptyWagon();
     ASSERT_FALSE(people.GetObject().ActiveSelf());
-    SceneObject& escalator = Escalator({9, 0, 14});
+    SceneObject& escalator = EscalatorAt({9, 0, 14});
     CharacterStateMachine& again =
-        Passenger(escalator.GetComponent<game::Esclator>()->spawnPoint->Position());
+        Passenger(escalator.GetComponent<game::Escalator>()->spawnPoint->Position());
     ASSERT_EQ(&again, &people) << "the first free instance";
-    again.esclator.Reset(escalator.GetComponent<game::Esclator>());
+    again.escalator.Reset(escalator.GetComponent<game::Escalator>());
     Frames(1);
     EXPECT_EQ(StateKey(again), "OnEsclator");
-    EXPECT_NEAR(again.GetTransform().Position().y, again.esclator->GetFirstStepPosition().y + 0.2f, 0.05f);
+    EXPECT_NEAR(again.GetTransform().Position().y, again.escalator->GetFirstStepPosition().y + 0.2f, 0.05f);
     EXPECT_EQ(again.GetObject().Layer(), 0);
 }
 

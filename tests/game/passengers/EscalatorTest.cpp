@@ -22,7 +22,7 @@ protected:
     }
 
     // A flat escalator made in code: riders stand at y 0 and step off at `foot`.
-    game::Esclator& FlatEscalator(const Vector3& top, const Vector3& foot, float speed)
+    game::Escalator& FlatEscalator(const Vector3& top, const Vector3& foot, float speed)
     {
         SceneObject* root = Scene().CreateObject("Flat Escalator");
         auto point = [&](const char* name, const Vector3& p)
@@ -31,7 +31,7 @@ protected:
             o->GetTransform().SetPosition(p);
             return &o->GetTransform();
         };
-        auto& esc = root->AddComponent<game::Esclator>();
+        auto& esc = root->AddComponent<game::Escalator>();
         esc.spawnPoint.Reset(point("Spawn", top));
         esc.firstStep.Reset(point("First", top - Vector3{0, 0.2f, 0}));
         esc.endPoint.Reset(point("End", foot));
@@ -40,11 +40,11 @@ protected:
         return esc;
     }
 
-    CharacterStateMachine& Rider(game::Esclator& esc, const Vector3& at)
+    CharacterStateMachine& Rider(game::Escalator& esc, const Vector3& at)
     {
         CharacterStateMachine& people = Passenger(at);
-        people.esclator.Reset(&esc);
-        people.Init(people._states->OnEsclator());
+        people.escalator.Reset(&esc);
+        people.Init(people._states->OnEscalator());
         // The ride in these tests starts exactly where asked.
         people.GetTransform().SetPosition(at);
         return people;
@@ -53,7 +53,7 @@ protected:
 
 TEST_F(EscalatorTest, RiderArrivesWithinATenthAndIsCountedWhenItSwitches)
 {
-    game::Esclator& esc = FlatEscalator({0, 0, 25}, {0, 0, 30}, 2.5f);
+    game::Escalator& esc = FlatEscalator({0, 0, 25}, {0, 0, 30}, 2.5f);
     CharacterStateMachine& rider = Rider(esc, {0, 0, 25});
     Vector3 last = rider.GetTransform().Position();
     float withinTenthAt = -1;
@@ -92,7 +92,7 @@ TEST_F(EscalatorTest, RiderArrivesWithinATenthAndIsCountedWhenItSwitches)
 
 TEST_F(EscalatorTest, SpeedChangeDuringTheRideAppliesAtOnce)
 {
-    game::Esclator& esc = FlatEscalator({5, 0, 25}, {5, 0, 35}, 2);
+    game::Escalator& esc = FlatEscalator({5, 0, 25}, {5, 0, 35}, 2);
     CharacterStateMachine& rider = Rider(esc, {5, 0, 25});
     Frames(10);
     const float z = rider.GetTransform().Position().z;
@@ -103,11 +103,11 @@ TEST_F(EscalatorTest, SpeedChangeDuringTheRideAppliesAtOnce)
 
 TEST_F(EscalatorTest, RiderFromTheTemplateStandsOnItsFirstStepFacingDown)
 {
-    SceneObject& escalator = Escalator({-8, 0, 14});
-    auto& esc = *escalator.GetComponent<game::Esclator>();
+    SceneObject& escalator = EscalatorAt({-8, 0, 14});
+    auto& esc = *escalator.GetComponent<game::Escalator>();
     CharacterStateMachine& rider = Passenger(esc.spawnPoint->Position());
-    rider.esclator.Reset(&esc);
-    rider.Init(rider._states->OnEsclator());
+    rider.escalator.Reset(&esc);
+    rider.Init(rider._states->OnEscalator());
     Frames(1);
     EXPECT_NEAR(rider.GetTransform().Position().y, esc.GetFirstStepPosition().y + 0.2f, 0.05f);
     EXPECT_EQ(rider.GetTransform().Forward(), esc.spawnPoint->Forward());
@@ -131,19 +131,19 @@ class EscalatorSpeedTest : public EscalatorTest, public ::testing::WithParamInte
 
 TEST_P(EscalatorSpeedTest, ArrivalsSetEveryEscalatorsSpeedFromTheCount)
 {
-    game::Esclator& a = FlatEscalator({0, 0, 25}, {0, 0, 30}, 2);
-    game::Esclator& b = FlatEscalator({4, 0, 25}, {4, 0, 30}, 3);
+    game::Escalator& a = FlatEscalator({0, 0, 25}, {0, 0, 30}, 2);
+    game::Escalator& b = FlatEscalator({4, 0, 25}, {4, 0, 30}, 3);
     Frames(1); // escalators listen from their first frame
     for (int i = 0; i < GetParam().listed; ++i)
         game::PopulationManager::IncreasePopulation.Invoke(nullptr);
-    EXPECT_NEAR(population->esclatorSpeed, GetParam().speed, 1e-4f);
+    EXPECT_NEAR(population->escalatorSpeed, GetParam().speed, 1e-4f);
     EXPECT_NEAR(a.speed, GetParam().speed, 1e-4f);
     EXPECT_NEAR(b.speed, GetParam().speed, 1e-4f);
 
     // Leaving recomputes the value but does not tell the escalators.
     const float before = a.speed;
     game::PopulationManager::DecreasePopulation.Invoke(nullptr);
-    EXPECT_NEAR(population->esclatorSpeed,
+    EXPECT_NEAR(population->escalatorSpeed,
                 std::clamp(2 + 0.072f * static_cast<float>(GetParam().listed - 1), 1.6f, 7.0f), 1e-4f);
     EXPECT_EQ(a.speed, before);
 }
@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(Counts, EscalatorSpeedTest,
 
 TEST_F(EscalatorTest, StepsAnimationFollowsTheSpeed)
 {
-    game::Esclator& esc = FlatEscalator({0, 0, 25}, {0, 0, 30}, 2);
+    game::Escalator& esc = FlatEscalator({0, 0, 25}, {0, 0, 30}, 2);
     Frames(1);
     EXPECT_FLOAT_EQ(esc.animation->Speed(), 2);
     esc.UpdateSpeed(4);
@@ -166,13 +166,13 @@ TEST_F(EscalatorTest, StepsAnimationFollowsTheSpeed)
 
 TEST_F(EscalatorTest, DestroyedEscalatorStopsListening)
 {
-    game::Esclator& kept = FlatEscalator({0, 0, 25}, {0, 0, 30}, 2);
-    game::Esclator& gone = FlatEscalator({4, 0, 25}, {4, 0, 30}, 2);
+    game::Escalator& kept = FlatEscalator({0, 0, 25}, {0, 0, 30}, 2);
+    game::Escalator& gone = FlatEscalator({4, 0, 25}, {4, 0, 30}, 2);
     Frames(1);
-    const std::size_t listening = game::Esclator::udateSpeed.Count();
+    const std::size_t listening = game::Escalator::updateSpeed.Count();
     SceneObject::Destroy(&gone.GetObject());
     Frames(1);
-    EXPECT_EQ(game::Esclator::udateSpeed.Count(), listening - 1);
+    EXPECT_EQ(game::Escalator::updateSpeed.Count(), listening - 1);
     game::PopulationManager::IncreasePopulation.Invoke(nullptr);
     EXPECT_NEAR(kept.speed, 2.072f, 1e-4f);
 }

@@ -118,7 +118,7 @@ protected:
         return people._states->KeyOf(people.CurrentState());
     }
 
-    SceneObject& Escalator(const Vector3& position)
+    SceneObject& EscalatorAt(const Vector3& position)
     {
         SceneObject* o = SceneObject::Instantiate(Template("templates/escalator.json"));
         o->GetTransform().SetPosition(position);
@@ -130,15 +130,15 @@ protected:
     // must come before the level start's arrivals.
     game::AISpawner& Spawner(int maxPopulation, float minRate = 0.5f, float maxRate = 2)
     {
-        std::vector<game::Esclator*> escalators;
+        std::vector<game::Escalator*> escalators;
         for (float x : {-9.0f, 9.0f})
-            escalators.push_back(Escalator({x, 0, 14}).GetComponent<game::Esclator>());
+            escalators.push_back(EscalatorAt({x, 0, 14}).GetComponent<game::Escalator>());
         SceneObject* passengers = Scene().CreateObject("Passengers");
         population = &passengers->AddComponent<game::PopulationManager>();
         population->maxPopulation = maxPopulation;
         auto& spawner = passengers->AddComponent<game::AISpawner>();
-        for (game::Esclator* e : escalators)
-            spawner.esclators.emplace_back(e);
+        for (game::Escalator* e : escalators)
+            spawner.escalators.emplace_back(e);
         spawner.parentObj.Reset(&passengers->GetTransform());
         spawner.populationManager.Reset(population);
         spawner.poolObject.Reset(pool.get());

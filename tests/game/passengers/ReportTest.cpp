@@ -32,9 +32,9 @@ TEST_F(ReportTest, SampleCarriesPopulationStatesAndPositions)
     prefs.store->SetFloat(game::SaveManager::k_Satisfaction, 80);
     game::AISpawner& spawner = Spawner(50);
     Frames(1);
-    CharacterStateMachine& rider = Passenger(spawner.esclators[1]->spawnPoint->Position());
-    rider.esclator = spawner.esclators[1];
-    rider.Init(rider._states->OnEsclator());
+    CharacterStateMachine& rider = Passenger(spawner.escalators[1]->spawnPoint->Position());
+    rider.escalator = spawner.escalators[1];
+    rider.Init(rider._states->OnEscalator());
     population->inGamePeople += 1;
     Frames(1);
 

@@ -35,7 +35,7 @@ TEST_P(LevelStartTest, PlacesWaitingPassengersByTheStoredSatisfaction)
     if (c.stored) prefs.store->SetFloat(game::SaveManager::k_Satisfaction, c.satisfaction);
     game::AISpawner& spawner = Spawner(c.maxPopulation);
     Frames(1);
-    EXPECT_FLOAT_EQ(spawner.InitialSatisfiety, c.stored ? c.satisfaction : 99);
+    EXPECT_FLOAT_EQ(spawner.InitialSatisfaction, c.stored ? c.satisfaction : 99);
     EXPECT_EQ(Active(), c.waiting);
     EXPECT_EQ(population->inMetroPopulation.size(), static_cast<std::size_t>(c.waiting));
     EXPECT_EQ(population->inGamePeople, c.waiting);
@@ -115,9 +115,9 @@ TEST_F(SpawnerTest, EmptyStationSendsNobodyUntilARiderArrives)
     EXPECT_EQ(population->inGamePeople, 0);
 
     // One rider already on its way unblocks the station once it steps off.
-    CharacterStateMachine& rider = Passenger(spawner.esclators[0]->spawnPoint->Position());
-    rider.esclator = spawner.esclators[0];
-    rider.Init(rider._states->OnEsclator());
+    CharacterStateMachine& rider = Passenger(spawner.escalators[0]->spawnPoint->Position());
+    rider.escalator = spawner.escalators[0];
+    rider.Init(rider._states->OnEscalator());
     population->inGamePeople += 1;
     ASSERT_TRUE(RunUntil([&] { return population->inMetroPopulation.size() == 1; }, 10));
     EXPECT_TRUE(RunUntil([&] { return population->inGamePeople >= 2; }, 2.5f));
@@ -149,7 +149,7 @@ TEST_F(SpawnerTest, RidersGoDownBothEscalators)
             auto& people = *obj->GetComponent<CharacterStateMachine>();
             if (StateKey(people) != "OnEsclator") continue;
             for (int i = 0; i < 2; ++i)
-                seen[i] += people.esclator.Get() == spawner.esclators[static_cast<std::size_t>(i)].Get();
+                seen[i] += people.escalator.Get() == spawner.escalators[static_cast<std::size_t>(i)].Get();
         }
     }
     EXPECT_GT(seen[0], 0);
@@ -161,13 +161,13 @@ TEST_F(SpawnerTest, SpawnTickWithoutEscalatorsSendsNobody)
 {
     prefs.store->SetFloat(game::SaveManager::k_Satisfaction, 80);
     game::AISpawner& spawner = Spawner(50);
-    spawner.esclators.clear();
+    spawner.escalators.clear();
     Frames(1);
     ASSERT_EQ(population->inGamePeople, 10);
     Frames(10 * 60);
     EXPECT_EQ(population->inGamePeople, 10) << "the routine keeps ticking and skips";
     EXPECT_EQ(Active(), 10);
-    spawner.esclators.emplace_back(Escalator({0, 0, 14}).GetComponent<game::Esclator>());
+    spawner.escalators.emplace_back(EscalatorAt({0, 0, 14}).GetComponent<game::Escalator>());
     EXPECT_TRUE(RunUntil([&] { return population->inGamePeople == 11; }, 2.1f))
         << "and sends again once one is added";
 }

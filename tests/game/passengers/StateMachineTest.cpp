@@ -68,7 +68,7 @@ TEST_F(MachineTest, SwitchLeavesTheOldStateBeforeEnteringTheNewOneAndTicksItFrom
     EXPECT_EQ(log, (std::vector<std::string>{"A.update", "A.exit", "B.enter, current A"}))
         << "the new state is entered while the old one is still current, and not ticked in that frame";
     EXPECT_EQ(people.CurrentState(), &b);
-    EXPECT_EQ(people.PreviusState(), &a) << "the check records the state it ran in";
+    EXPECT_EQ(people.PreviousState(), &a) << "the check records the state it ran in";
 
     log.clear();
     Frames(1);
@@ -82,7 +82,7 @@ TEST_F(MachineTest, PassengerWithoutInitialStateIsNeverTicked)
     obj->GetTransform().SetPosition({0, 0, 37});
     Frames(6 * 60);
     EXPECT_EQ(people.CurrentState(), nullptr);
-    EXPECT_EQ(people.PreviusState(), nullptr) << "no check ever ran";
+    EXPECT_EQ(people.PreviousState(), nullptr) << "no check ever ran";
     EXPECT_FALSE(people.Animator()->GetBool("Idle"));
     EXPECT_FALSE(people.Agent()->HasPath()) << "nobody gave it somewhere to go";
 }
@@ -93,7 +93,7 @@ TEST_F(MachineTest, FactoryKeepsOneObjectPerKey)
     CharacterStateFactory& f = *people._states;
     const std::vector<std::pair<CharacterBaseState*, std::string_view>> states = {
         {f.Idle(), "Idle"},       {f.Walking(), "Walking"},
-        {f.Waiting(), "Waiting"}, {f.OnEsclator(), "OnEsclator"},
+        {f.Waiting(), "Waiting"}, {f.OnEscalator(), "OnEsclator"},
         {f.InTrain(), "InTrain"}, {f.Throw(), "Throw"},
         {f.Wonder(), "Wonder"}};
     for (const auto& [state, key] : states)
@@ -135,7 +135,7 @@ protected:
         SceneObject* inside = Scene().CreateObject("Wagon Pos", &wagonObject->GetTransform());
         inside->GetTransform().SetLocalPosition({0, 1, 0});
         wagon->wagonpos.Reset(&inside->GetTransform());
-        escalator = &Escalator({8, 0, 14});
+        escalator = &EscalatorAt({8, 0, 14});
         holder = Scene().CreateObject("Holder");
         holder->GetTransform().SetPosition({2, 1.5f, 35});
     }
@@ -144,7 +144,7 @@ protected:
     CharacterStateMachine& PassengerIn(std::string_view key)
     {
         CharacterStateMachine& p = Passenger({0, 0, 37});
-        p.esclator.Reset(escalator->GetComponent<game::Esclator>());
+        p.escalator.Reset(escalator->GetComponent<game::Escalator>());
         if (key == "Walking" || key == "Waiting" || key == "Wonder")
         {
             if (key == "Wonder") TrainStands(true);
@@ -357,23 +357,23 @@ TEST_F(TransitionTest, RunnerThatArrivesWhileTheTrainStaysIsStoppedOnItsNextWalk
 
 TEST_F(MachineTest, InitPlacesOnlyEscalatorRiders)
 {
-    SceneObject& escalator = Escalator({8, 0, 14});
+    SceneObject& escalator = EscalatorAt({8, 0, 14});
     escalator.GetTransform().SetEulerAngles({0, 30, 0});
-    auto* esc = escalator.GetComponent<game::Esclator>();
+    auto* esc = escalator.GetComponent<game::Escalator>();
     const Vector3 start{8, 6, 14};
 
     CharacterStateMachine& waiting = Passenger(start);
-    waiting.esclator.Reset(esc);
+    waiting.escalator.Reset(esc);
     EXPECT_EQ(waiting.InitialState, waiting._states->Waiting());
     EXPECT_EQ(waiting.GetTransform().Position(), start);
     EXPECT_EQ(waiting.GetTransform().EulerAngles(), Vector3::Zero());
     EXPECT_EQ(waiting.stairLastPos, Vector3::Zero());
 
     CharacterStateMachine& rider = Passenger(start, &CharacterStateFactory::Waiting);
-    rider.esclator.Reset(esc);
-    rider.Init(rider._states->OnEsclator());
+    rider.escalator.Reset(esc);
+    rider.Init(rider._states->OnEscalator());
     const Vector3 placed = rider.GetTransform().Position();
-    EXPECT_EQ(rider.InitialState, rider._states->OnEsclator());
+    EXPECT_EQ(rider.InitialState, rider._states->OnEscalator());
     EXPECT_FLOAT_EQ(placed.x, start.x);
     EXPECT_FLOAT_EQ(placed.y, start.y);
     EXPECT_LE(std::abs(placed.z - start.z), 0.5f);
@@ -460,7 +460,7 @@ TEST_F(MachineTest, SecondWagonBeforeTheNextFlingIsIgnored)
     people.OnEnterToWagon(wagons[1]);
     EXPECT_EQ(people.enteredWagon.Get(), wagons[0]);
     EXPECT_EQ(people.InTrainPosition(), (Vector3{0, 2.2f, 53}));
-    EXPECT_TRUE(people.IsTriggerdWithTrain());
+    EXPECT_TRUE(people.IsTriggeredWithTrain());
 }
 
 TEST_F(MachineTest, GrabbableLayerWhateverTheLayerWas)
