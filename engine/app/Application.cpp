@@ -155,7 +155,7 @@ int Application::RunHeadless(Runtime& rt, FrameWatch& watch)
 {
     const double seconds = m_options.seconds.value_or(k_DefaultHeadlessSeconds);
     const float dt = 1.0f / static_cast<float>(m_options.fps);
-    while (!g_stopRequested && rt.GetClock().unscaledTime + 1e-9 < seconds)
+    while (!g_stopRequested && !rt.QuitRequested() && rt.GetClock().unscaledTime + 1e-9 < seconds)
     {
         rt.Step(dt);
         if (!AfterFrame(rt, watch)) return 1;
@@ -167,7 +167,7 @@ int Application::RunWindowed(Runtime& rt, Window& window, FrameWatch& watch)
 {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
-    while (!g_stopRequested && !window.ShouldClose())
+    while (!g_stopRequested && !rt.QuitRequested() && !window.ShouldClose())
     {
         if (m_options.seconds && rt.GetClock().unscaledTime >= *m_options.seconds) break;
         window.Poll();

@@ -13,6 +13,8 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/ui/UiModule.h"
+#include "engine/ui/UiTypes.h"
 
 namespace engine
 {
@@ -28,11 +30,13 @@ void RegisterEngineTypes()
     RegisterRenderTypes(r);
     RegisterNavigationTypes(r);
     RegisterPhysicsTypes(r);
+    RegisterUiTypes(r);
 }
 
 void CreateEngineModules(Runtime& runtime)
 {
     runtime.Module<InputModule>();
+    runtime.Module<UiModule>(); // its input stage reads the pointer just polled
     runtime.Module<PhysicsWorld>();
     runtime.Module<NavigationWorld>();
     runtime.Module<AnimationSystem>();

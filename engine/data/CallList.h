@@ -45,6 +45,7 @@ public:
     void Clear() { m_calls.clear(); }
 
 private:
+    friend class CallListCodec;
     std::vector<Call> m_calls;
 };
 

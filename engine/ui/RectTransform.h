@@ -57,14 +57,23 @@ public:
     /// Records the pixel rectangle drawn for it (the layout pass calls it).
     void SetScreenRect(const Rect& r) { m_screenRect = r; }
 
-protected:
-    void OnEnable() override;
-
 private:
+    friend class UiModule;
+
     /// The rectangle inside a parent of `parentSize`, relative to the parent's lower-left corner.
-    Rect RectIn(Vector2 parentSize) const;
+    Rect RectIn(Vector2 parentSize, Vector2 anchoredPosition) const;
     /// Size of the parent rectangle in canvas units (from the values, not the layout).
     Vector2 ParentSize() const;
+    /// True when the Transform was moved since the layout last wrote it.
+    bool TransformMoved() const;
+    /// The anchored position the Transform's current place stands for.
+    Vector2 AnchoredFromTransform(const Canvas& canvas, const Rect& parent) const;
+    /// The rectangle (canvas units) of the nearest ancestor with a rectangle or a canvas.
+    Rect CurrentParentRect() const;
+    /// Takes a Transform move into the anchored position.
+    void CatchUp();
+    /// Writes the Transform from the values after a setter (once laid out).
+    void WriteTransform();
 
     Vector2 m_anchorMin{0.5f, 0.5f};
     Vector2 m_anchorMax{0.5f, 0.5f};

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Ref.h"
+#include "engine/math/Rect.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Sprite.h"
 
@@ -54,6 +55,10 @@ public:
     void Paint(UiPainter& painter, const Color& tint) const override;
 
 private:
+    void ClampFill();
+    void PaintFilled(UiPainter& painter, Rect rect, const Texture* texture, const Color& color) const;
+    void PaintSliced(UiPainter& painter, const Rect& rect, const Sprite& sprite, const Color& color) const;
+
     Ref<Sprite> m_sprite;
     ImageType m_type = ImageType::Simple;
     FillMethod m_fillMethod = FillMethod::Horizontal;

@@ -5,6 +5,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/RuntimeModule.h"
+#include "engine/math/Color.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 
@@ -59,32 +60,38 @@ public:
     void AddCanvas(Canvas& canvas);
     void RemoveCanvas(Canvas& canvas);
 
-    /// One UI element of a canvas in drawing order (built by the layout pass).
-    struct Element
-    {
-        RectTransform* rect = nullptr;
-        Graphic* graphic = nullptr;       ///< active and enabled, or null
-        Selectable* selectable = nullptr; ///< active and enabled, or null
-        std::uint32_t canvasIndex = 0;    ///< into the sorted canvases
-    };
+    /// Number of UI elements (objects with a RectTransform) laid out by the latest layout.
+    std::size_t ElementCount() const { return m_elements.size(); }
 
 private:
+    // One UI element in drawing order, as the latest layout found it.
+    struct Element
+    {
+        Ref<RectTransform> rect;
+        Ref<Graphic> graphic;       // first enabled graphic on the object
+        Ref<Selectable> selectable; // first enabled selectable on the object
+        Color tint = Color::White(); // state tint of a selectable targeting this graphic
+    };
     struct CanvasEntry
     {
-        Canvas* canvas = nullptr;
+        Canvas* canvas = nullptr; // valid during one layout only
         std::uint32_t firstElement = 0;
         std::uint32_t elementCount = 0;
-        std::uint32_t hierarchyOrder = 0;
+        std::uint32_t registration = 0;
+        bool screen = true;
     };
 
-    void SortCanvases();
-    void LayoutCanvas(CanvasEntry& entry, std::uint32_t index);
-    void LayoutChildren(Transform& parent, const Rect& parentRect, const Canvas& canvas, std::uint32_t index);
-    void ProjectWorldRects(const CanvasEntry& entry);
+    void CollectCanvases();
+    void LayoutCanvas(CanvasEntry& entry);
+    void LayoutChildren(const Transform& parent, const Rect& parentRect, const Canvas& canvas);
+    void AddElement(RectTransform& rect);
+    void SetScreenRects(const CanvasEntry& entry);
+    void ApplyTints();
     void HandlePointer();
     void EnsureOverlayHook();
-    /// Index into m_elements of the topmost raycast target under `pixel`, or -1.
+    // Index into m_elements of the topmost raycast target under `pixel` on screen canvases, or -1.
     int HitElement(Vector2 pixel) const;
+    // The enabled selectable on the graphic's object or its nearest ancestor below the canvas.
     Selectable* SelectableFor(const Graphic& g) const;
 
     std::vector<Ref<Canvas>> m_registered;
@@ -92,9 +99,8 @@ private:
     std::vector<Element> m_elements;
     Ref<Selectable> m_pressTarget;
     bool m_claimed = false;
-    bool m_layoutDone = false;
     int m_overlayId = 0;
-    void* m_overlayWorld = nullptr;
+    const void* m_overlayWorld = nullptr;
 };
 
 } // namespace engine

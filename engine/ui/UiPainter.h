@@ -8,6 +8,7 @@
 namespace engine
 {
 
+class Camera;
 class Canvas;
 class Font;
 class OverlayBatch;
@@ -27,7 +28,9 @@ public:
     /// Text with its box's `pivot` at `position` (canvas units), `size` in canvas units.
     void DrawText(std::string_view text, Vector2 position, float size, const Color& color, Vector2 pivot,
                   const Font* font);
-    /// A point in canvas units to pixels (x, y) and depth (z, negative behind a world camera).
+    /// Component-wise product of two colours (a tint applied to a colour).
+    static Color Multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+    /// A point in canvas units to pixels; false when it is behind the main camera (world canvases).
     bool ToPixel(Vector2 canvasPoint, Vector2& pixel) const;
 
 private:
@@ -35,6 +38,7 @@ private:
     const Canvas* m_canvas;
     float m_scale;
     bool m_screen;
+    const Camera* m_camera = nullptr;
 };
 
 } // namespace engine

@@ -73,6 +73,12 @@ void Window::Impl::Handle(const SDL_Event& e)
     case SDL_QUIT:
         shouldClose = true;
         break;
+    case SDL_KEYDOWN:
+        // Esc on desktop stands for the phone's back key.
+        if (!e.key.repeat && Runtime::HasCurrent() &&
+            (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK))
+            InputModule::Current().QueueBack();
+        break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE)
             shouldClose = true;
