@@ -72,7 +72,7 @@ void ThrowTally::CountBoardings()
     const GameManager* gm = GameManager::Instance();
     const TrainController* train = gm ? gm->OnStationTrain() : nullptr;
     if (!train) return;
-    for (const auto& r : train->peopleInWagin)
+    for (const auto& r : train->peopleInWagon)
     {
         CharacterStateMachine* people = r.Get();
         if (!people || !people->IsInWagon() || Listed(m_aboard, people)) continue;

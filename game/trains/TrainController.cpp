@@ -45,13 +45,13 @@ void TrainController::SetMovingData(SpawnMode trainMode)
     {
     case SpawnMode::Normal:
         movingDelay = engine::Random::Range(0.0f, 1.0f);
-        destinatoinXpos = engine::Random::Range(trainSpawner->minDestinationX, trainSpawner->maxDestinationX);
+        destinationXpos = engine::Random::Range(trainSpawner->minDestinationX, trainSpawner->maxDestinationX);
         AddArrivalHandler(Arrival::Station);
         m_TrainSpeed = trainData->m_NormalSpeed;
         break;
     case SpawnMode::RainMode:
         movingDelay = 0;
-        destinatoinXpos = trainSpawner->m_EndDestinationX;
+        destinationXpos = trainSpawner->m_EndDestinationX;
         AddArrivalHandler(Arrival::EndOfLine);
         if (trainDoor) trainDoor->QuickOpenDoor();
         SwitchBoardingTriggers(true);
@@ -68,7 +68,7 @@ void TrainController::SetTrainData(TrainData* _data)
 engine::Routine TrainController::StartMovingByDelay()
 {
     co_await engine::WaitSeconds{movingDelay};
-    Move(destinatoinXpos);
+    Move(destinationXpos);
 }
 
 void TrainController::Move(float destPos)
@@ -81,11 +81,11 @@ void TrainController::Move(float destPos)
         .OnComplete(
             [self = engine::Ref<TrainController>(this)]
             {
-                if (self) self->onRecieveToDestination.Invoke();
+                if (self) self->onReceiveToDestination.Invoke();
             });
 }
 
-void TrainController::OnReciveToStation()
+void TrainController::OnReceiveToStation()
 {
     lightDuration = 0;
     StartRoutine(ChangeLightColor());
@@ -138,7 +138,7 @@ void TrainController::ExitFromStation()
 
 void TrainController::OnExitFromStation()
 {
-    if (TrainSpawner::OnTrarinLeaveStation.Count() > 0) TrainSpawner::OnTrarinLeaveStation.Invoke();
+    if (TrainSpawner::OnTrainLeaveStation.Count() > 0) TrainSpawner::OnTrainLeaveStation.Invoke();
     if (trainSpawner) trainSpawner->AddtoUnusedList(this);
     if (GameManager* gm = GameManager::Instance()) gm->isTrainInStation = false;
     HidePeopleInWagon();
@@ -165,17 +165,17 @@ void TrainController::AddArrivalHandler(Arrival which)
 {
     auto self = engine::Ref<TrainController>(this);
     if (which == Arrival::Station)
-        m_stationHandlers.push_back(onRecieveToDestination.Add(this, [self] { self->OnReciveToStation(); }));
+        m_stationHandlers.push_back(onReceiveToDestination.Add(this, [self] { self->OnReceiveToStation(); }));
     else
         m_endOfLineHandlers.push_back(
-            onRecieveToDestination.Add(this, [self] { self->OnExitFromStation(); }));
+            onReceiveToDestination.Add(this, [self] { self->OnExitFromStation(); }));
 }
 
 void TrainController::RemoveArrivalHandler(Arrival which)
 {
     auto& ids = which == Arrival::Station ? m_stationHandlers : m_endOfLineHandlers;
     if (ids.empty()) return;
-    onRecieveToDestination.Remove(ids.back());
+    onReceiveToDestination.Remove(ids.back());
     ids.pop_back();
 }
 

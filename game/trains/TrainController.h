@@ -34,7 +34,7 @@ public:
     float movingDelay = 0;
     float m_TrainSpeed = 0;
     engine::Ref<TrainSpawner> trainSpawner;
-    float destinatoinXpos = 0;
+    float destinationXpos = 0;
     engine::Ref<TrainData> trainData;
     engine::Ref<TrainDoorController> trainDoor;
     LightStatus currentLightStatus = LightStatus::Off;
@@ -46,16 +46,16 @@ public:
     std::vector<engine::Ref<WagonCollider>> wagons;
     engine::Ref<engine::Collider> wagonTriggerCollider;
     // Everyone aboard the whole train, in boarding order.
-    std::vector<engine::Ref<CharacterStateMachine>> peopleInWagin;
+    std::vector<engine::Ref<CharacterStateMachine>> peopleInWagon;
     engine::Ref<engine::SceneObject> trainFrontCollider;
-    engine::CallbackList<> onRecieveToDestination;
+    engine::CallbackList<> onReceiveToDestination;
 
     void InitTrain(TrainSpawner* spawner);
     void SetMovingData(SpawnMode trainMode);
     void SetTrainData(TrainData* _data);
     engine::Routine StartMovingByDelay();
     void Move(float destPos);
-    void OnReciveToStation();
+    void OnReceiveToStation();
     engine::Routine ChangeLightColor();
     void UpdateLightStatus();
     void OpenTrainsDoor();

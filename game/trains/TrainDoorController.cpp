@@ -24,7 +24,7 @@ void ShiftX(engine::Transform& leaf, float delta)
 
 void TrainDoorController::Open()
 {
-    for (std::size_t i = 0; i < LeftDoor.size() && i < RighrDoor.size(); ++i)
+    for (std::size_t i = 0; i < LeftDoor.size() && i < RightDoor.size(); ++i)
         SlideLeaves(i, -xMoveAmount, xMoveAmount);
     m_isOpen = true;
 }
@@ -33,13 +33,13 @@ void TrainDoorController::Close()
 {
     // Doors already shut (or shutting) stay put: a second close would slide the leaves past each
     // other and send the train off twice.
-    if (!m_isOpen || LeftDoor.empty() || RighrDoor.empty()) return;
+    if (!m_isOpen || LeftDoor.empty() || RightDoor.empty()) return;
     m_isOpen = false;
-    for (std::size_t i = 1; i < LeftDoor.size() && i < RighrDoor.size(); ++i)
+    for (std::size_t i = 1; i < LeftDoor.size() && i < RightDoor.size(); ++i)
         SlideLeaves(i, xMoveAmount, -xMoveAmount);
     if (LeftDoor[0]) SlideX(*LeftDoor[0], xMoveAmount, OpenTime);
-    if (!RighrDoor[0]) return;
-    SlideX(*RighrDoor[0], -xMoveAmount, OpenTime)
+    if (!RightDoor[0]) return;
+    SlideX(*RightDoor[0], -xMoveAmount, OpenTime)
         .OnComplete(
             [owner = engine::Ref<TrainDoorController>(this)]
             {
@@ -52,7 +52,7 @@ void TrainDoorController::QuickOpenDoor()
     if (isOnRainMode) return;
     for (auto& leaf : LeftDoor)
         if (leaf) ShiftX(*leaf, -xMoveAmount);
-    for (auto& leaf : RighrDoor)
+    for (auto& leaf : RightDoor)
         if (leaf) ShiftX(*leaf, xMoveAmount);
     isOnRainMode = true;
     m_isOpen = true;
@@ -61,14 +61,14 @@ void TrainDoorController::QuickOpenDoor()
 void TrainDoorController::SlideLeaves(std::size_t i, float leftDelta, float rightDelta)
 {
     if (LeftDoor[i]) SlideX(*LeftDoor[i], leftDelta, OpenTime);
-    if (RighrDoor[i]) SlideX(*RighrDoor[i], rightDelta, OpenTime);
+    if (RightDoor[i]) SlideX(*RightDoor[i], rightDelta, OpenTime);
 }
 
 void TrainDoorController::Register(engine::Registry& r)
 {
     r.Component<TrainDoorController>("TrainDoorController")
         .Field("LeftDoor", &TrainDoorController::LeftDoor)
-        .Field("RighrDoor", &TrainDoorController::RighrDoor)
+        .Field("RightDoor", &TrainDoorController::RightDoor)
         .Field("OpenTime", &TrainDoorController::OpenTime)
         .Field("train", &TrainDoorController::train)
         .Field("xMoveAmount", &TrainDoorController::xMoveAmount);

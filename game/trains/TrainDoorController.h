@@ -21,7 +21,7 @@ class TrainDoorController : public engine::Component
 public:
     std::vector<engine::Ref<engine::Transform>> LeftDoor;
     // Leaf i pairs with LeftDoor[i].
-    std::vector<engine::Ref<engine::Transform>> RighrDoor;
+    std::vector<engine::Ref<engine::Transform>> RightDoor;
     float OpenTime = 0.5f;
     engine::Ref<TrainController> train;
     float xMoveAmount = 3;

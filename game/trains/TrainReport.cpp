@@ -38,7 +38,7 @@ engine::ReportValue TrainSample(const TrainController& train)
     t.Set("x", train.GetTransform().Position().x);
     t.Set("light", LightName(train.currentLightStatus));
     t.Set("doorsOpen", train.trainDoor && train.trainDoor->IsOpen());
-    t.Set("aboard", static_cast<int>(train.peopleInWagin.size()));
+    t.Set("aboard", static_cast<int>(train.peopleInWagon.size()));
     return t;
 }
 

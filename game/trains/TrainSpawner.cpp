@@ -35,22 +35,22 @@ void TrainSpawner::OnCreate()
 void TrainSpawner::OnStart()
 {
     // Without a progress store in the scene the scene's own count stands.
-    if (SaveManager* save = SaveManager::Instance()) m_NumberOfTarins = save->NumberOfTrains();
-    m_NumberOfTarins = ClampedTrainCount(m_NumberOfTarins);
+    if (SaveManager* save = SaveManager::Instance()) m_NumberOfTrains = save->NumberOfTrains();
+    m_NumberOfTrains = ClampedTrainCount(m_NumberOfTrains);
     m_leaveHandler =
-        OnTrarinLeaveStation.Add(this, [self = engine::Ref<TrainSpawner>(this)] { self->RunNewTrain(); });
+        OnTrainLeaveStation.Add(this, [self = engine::Ref<TrainSpawner>(this)] { self->RunNewTrain(); });
     InstantiateTrains();
     StartRoutine(StartFirstSpawn());
 }
 
 void TrainSpawner::OnDestroy()
 {
-    OnTrarinLeaveStation.Remove(m_leaveHandler);
+    OnTrainLeaveStation.Remove(m_leaveHandler);
 }
 
 void TrainSpawner::InstantiateTrains()
 {
-    for (int i = 0; i < m_NumberOfTarins; ++i)
+    for (int i = 0; i < m_NumberOfTrains; ++i)
         if (TrainController* train = CreateTrainAt(i)) unUsedTrains.emplace_back(train);
 }
 
@@ -144,7 +144,7 @@ void TrainSpawner::Dispatch()
 void TrainSpawner::Register(engine::Registry& r)
 {
     r.Component<TrainSpawner>("TrainSpawner")
-        .Field("m_NumberOfTarins", &TrainSpawner::m_NumberOfTarins)
+        .Field("m_NumberOfTrains", &TrainSpawner::m_NumberOfTrains)
         .Field("minDestinationX", &TrainSpawner::minDestinationX)
         .Field("maxDestinationX", &TrainSpawner::maxDestinationX)
         .Field("m_EndDestinationX", &TrainSpawner::m_EndDestinationX)

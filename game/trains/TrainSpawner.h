@@ -28,13 +28,13 @@ public:
     static TrainSpawner* Instance() { return s_Instance.Get(); }
 
     // Replaced before the first frame by the stored count.
-    int m_NumberOfTarins = 1;
+    int m_NumberOfTrains = 1;
     float minDestinationX = -4;
     float maxDestinationX = 4;
     float m_EndDestinationX = -90;
     engine::Ref<engine::ObjectTemplate> trainPrefab;
     // Raised by a train that reached the end of the line after leaving.
-    inline static engine::CallbackList<> OnTrarinLeaveStation;
+    inline static engine::CallbackList<> OnTrainLeaveStation;
     std::vector<engine::Ref<TrainController>> unUsedTrains;
     std::vector<engine::Ref<TrainController>> usingTrains;
     std::vector<engine::Ref<engine::Transform>> spawnPoints;

@@ -38,7 +38,7 @@ bool RemoveFirst(People& list, const CharacterStateMachine* p)
 
 void WagonCollider::AddPeopleToWagon(CharacterStateMachine* aICharacters)
 {
-    train->peopleInWagin.emplace_back(aICharacters);
+    train->peopleInWagon.emplace_back(aICharacters);
     m_InWagonPeopleList.emplace_back(aICharacters);
 }
 
@@ -47,7 +47,7 @@ void WagonCollider::OnTriggerExit(engine::Collider& other)
     if (!other.CompareTag("People") || !train) return;
     auto* people = other.GetComponent<CharacterStateMachine>();
     if (!people) return;
-    if (RemoveFirst(train->peopleInWagin, people)) RemoveFirst(m_InWagonPeopleList, people);
+    if (RemoveFirst(train->peopleInWagon, people)) RemoveFirst(m_InWagonPeopleList, people);
 }
 
 void WagonCollider::PlayOnTrainJuicyEffect()
@@ -81,26 +81,26 @@ void WagonCollider::OnPlayerEnteredTotrain()
         m_ScoreEvent->position = GetInWagonPeoplePosition() + k_ScoreLift;
         m_ScoreEvent->Raise();
     }
-    if (trainTutorialEevent) CountTutorialBoarders(count);
+    if (trainTutorialEvent) CountTutorialBoarders(count);
     m_InWagonPeopleList.clear();
 }
 
 int WagonCollider::PeopleCountInWagon() const
 {
-    return train ? static_cast<int>(train->peopleInWagin.size()) : 0;
+    return train ? static_cast<int>(train->peopleInWagon.size()) : 0;
 }
 
 engine::Vector3 WagonCollider::GetInWagonPeoplePosition() const
 {
-    if (train && !train->peopleInWagin.empty())
-        if (auto* last = train->peopleInWagin.back().Get()) return last->GetTransform().Position();
+    if (train && !train->peopleInWagon.empty())
+        if (auto* last = train->peopleInWagon.back().Get()) return last->GetTransform().Position();
     return wagonpos ? wagonpos->Position() : GetTransform().Position();
 }
 
 void WagonCollider::EmptyWagon()
 {
     if (!train) return;
-    auto& aboard = train->peopleInWagin;
+    auto& aboard = train->peopleInWagon;
     for (std::size_t i = 0; i < aboard.size(); ++i)
     {
         CharacterStateMachine* people = aboard[i].Get();
@@ -113,10 +113,10 @@ void WagonCollider::EmptyWagon()
 
 void WagonCollider::CountTutorialBoarders(int count)
 {
-    trainTutorialEevent->Count += count;
+    trainTutorialEvent->Count += count;
     TutorialPanelHook::HideTutorialPanel();
-    if (trainTutorialEevent->Count != k_TutorialBoarders) return;
-    trainTutorialEevent->Raise();
+    if (trainTutorialEvent->Count != k_TutorialBoarders) return;
+    trainTutorialEvent->Raise();
     if (auto* owner = GetComponentInParent<TrainController>())
         if (owner->trainDoor) owner->trainDoor->Close();
 }
@@ -127,7 +127,7 @@ void WagonCollider::Register(engine::Registry& r)
         .Field("wagonpos", &WagonCollider::wagonpos)
         .Field("particle", &WagonCollider::particle)
         .Field("m_ScoreEvent", &WagonCollider::m_ScoreEvent)
-        .Field("trainTutorialEevent", &WagonCollider::trainTutorialEevent);
+        .Field("trainTutorialEvent", &WagonCollider::trainTutorialEvent);
 }
 
 } // namespace game

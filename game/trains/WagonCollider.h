@@ -34,7 +34,7 @@ public:
     bool isEffectPlaying = false;
     engine::Ref<ScoreEvent> m_ScoreEvent;
     // Unset outside the tutorial.
-    engine::Ref<TutorialEvent> trainTutorialEevent;
+    engine::Ref<TutorialEvent> trainTutorialEvent;
 
     void AddPeopleToWagon(CharacterStateMachine* aICharacters);
     void PlayOnTrainJuicyEffect();

@@ -200,7 +200,7 @@ public:
     void Board(CharacterStateMachine& people)
     {
         people.SetIsInWagon(true);
-        train->peopleInWagin.emplace_back(&people);
+        train->peopleInWagon.emplace_back(&people);
     }
 
     int DragSounds() const { return audio.OneShotCount("drag"); }

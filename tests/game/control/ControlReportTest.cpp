@@ -87,7 +87,7 @@ TEST_F(ControlReportTest, EveryBoardingCountsOnceAndFlungOnesAreToldApart)
 
     // Given back at the end of the line and aboard again later: a new boarding.
     flung.SetIsInWagon(false);
-    train->peopleInWagin.clear();
+    train->peopleInWagon.clear();
     Frames(1);
     Board(flung);
     Frames(1);

@@ -208,8 +208,8 @@ TEST_P(BoardingTest, FlungPassengerBoardsThroughAThinWagonTriggerAndHoldsTogethe
         << "flew past at z " << people.physicController->forceTargetRigidBody->GetTransform().Position().z;
     EXPECT_LT(widestGap, 0.3f);
     EXPECT_TRUE(people.IsInWagon());
-    ASSERT_EQ(train.peopleInWagin.size(), 1u);
-    EXPECT_EQ(train.peopleInWagin[0].Get(), &people);
+    ASSERT_EQ(train.peopleInWagon.size(), 1u);
+    EXPECT_EQ(train.peopleInWagon[0].Get(), &people);
     EXPECT_EQ(people.GetTransform().Parent(), wagon.wagonpos.Get());
     EXPECT_NEAR(people.GetTransform().Position().y, 2.0f, 1e-4f) << "wagon floor height whatever the flight";
     EXPECT_FALSE(people.trail->Enabled());

@@ -25,7 +25,7 @@ protected:
         ASSERT_NE(train, nullptr);
         for (auto& leaf : train->trainDoor->LeftDoor)
             closedLeft.push_back(leaf->LocalPosition().x);
-        for (auto& leaf : train->trainDoor->RighrDoor)
+        for (auto& leaf : train->trainDoor->RightDoor)
             closedRight.push_back(leaf->LocalPosition().x);
     }
     // How far the leaves of pair i stand from their closed places (left, right) in the train.
@@ -33,7 +33,7 @@ protected:
     {
         const auto& door = *train->trainDoor;
         return {door.LeftDoor[i]->LocalPosition().x - closedLeft[i],
-                door.RighrDoor[i]->LocalPosition().x - closedRight[i]};
+                door.RightDoor[i]->LocalPosition().x - closedRight[i]};
     }
     float X() const { return train->GetTransform().Position().x; }
 
@@ -131,7 +131,7 @@ TEST_F(TrainRunTest, BoardingTriggersAreOffFromDispatchUntilTheDoorsOpen)
 TEST_F(TrainRunTest, DoorsClosedEarlyLeaveOnceAndRedDoesNotCloseThemAgain)
 {
     int leaves = 0;
-    game::TrainSpawner::OnTrarinLeaveStation.Add(train, [&leaves] { ++leaves; });
+    game::TrainSpawner::OnTrainLeaveStation.Add(train, [&leaves] { ++leaves; });
     Seconds(1.0f);
     train->trainDoor->Close();
     Seconds(0.6f);
@@ -143,7 +143,7 @@ TEST_F(TrainRunTest, DoorsClosedEarlyLeaveOnceAndRedDoesNotCloseThemAgain)
     EXPECT_NEAR(LeafOffset(0).second, 0, 0.01f);
     EXPECT_EQ(leaves, 1);
     EXPECT_GT(X(), 0);
-    EXPECT_EQ(train->onRecieveToDestination.Count(), 1u); // the new run's arrival only
+    EXPECT_EQ(train->onReceiveToDestination.Count(), 1u); // the new run's arrival only
 }
 
 TEST_F(TrainRunTest, DepartureTakesDistanceOverSpeed)

@@ -54,7 +54,7 @@ TEST_F(TrainSpawnerTest, StoredCountIsClampedToTheSceneSlotsWithAWarning)
         auto& spawner = MakeLine(c.slots, c.stored);
         Frames(1);
         EXPECT_EQ(static_cast<int>(Trains().size()), c.trains);
-        EXPECT_EQ(spawner.m_NumberOfTarins, c.trains);
+        EXPECT_EQ(spawner.m_NumberOfTrains, c.trains);
         EXPECT_EQ(!warnings.empty(), c.warns);
         // Nothing to send is no crash: the first dispatch finds no train.
         Seconds(1.5f);
@@ -148,7 +148,7 @@ TEST_F(TrainSpawnerTest, AddNewTrainTakesTheSlotAfterTheParkedOnes)
     TrainController* added = spawner.unUsedTrains[1].Get();
     EXPECT_EQ(added->GetTransform().Position(), spawner.spawnPoints[1]->Position());
     EXPECT_EQ(added->trainData.Get(), data[1].get());
-    EXPECT_EQ(spawner.m_NumberOfTarins, 2);
+    EXPECT_EQ(spawner.m_NumberOfTrains, 2);
 }
 
 TEST_F(TrainSpawnerTest, AddNewTrainWithoutAFreeSlotAddsNothingAndWarns)

@@ -78,7 +78,7 @@ inline void BuildTrain(engine::SceneObject& root, game::ScoreEvent* score, int w
         {
             engine::SceneObject* leaf = engine::SceneObject::Create("Leaf", &wagonObj->GetTransform());
             leaf->GetTransform().SetLocalPosition({side, 1, -1.5f});
-            (side < 0 ? door.LeftDoor : door.RighrDoor).emplace_back(&leaf->GetTransform());
+            (side < 0 ? door.LeftDoor : door.RightDoor).emplace_back(&leaf->GetTransform());
         }
     }
     train.trainDoor = &door;

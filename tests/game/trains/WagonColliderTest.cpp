@@ -69,10 +69,10 @@ TEST_F(WagonColliderTest, BoardingFillsTheTrainListAndTheWagonListInOrder)
     auto* a = Board(0);
     auto* b = Board(1);
     auto* c = Board(0);
-    ASSERT_EQ(train->peopleInWagin.size(), 3u);
-    EXPECT_EQ(train->peopleInWagin[0].Get(), a);
-    EXPECT_EQ(train->peopleInWagin[1].Get(), b);
-    EXPECT_EQ(train->peopleInWagin[2].Get(), c);
+    ASSERT_EQ(train->peopleInWagon.size(), 3u);
+    EXPECT_EQ(train->peopleInWagon[0].Get(), a);
+    EXPECT_EQ(train->peopleInWagon[1].Get(), b);
+    EXPECT_EQ(train->peopleInWagon[2].Get(), c);
     ASSERT_EQ(train->wagons[0]->m_InWagonPeopleList.size(), 2u);
     EXPECT_EQ(train->wagons[0]->m_InWagonPeopleList[1].Get(), c);
     EXPECT_EQ(train->wagons[0]->PeopleCountInWagon(), 3);
@@ -158,11 +158,11 @@ TEST_F(WagonColliderTest, OnlyAPeopleColliderLeavingTakesItsPassengerOffTheLists
     // A collider with another tag on the same passenger changes nothing.
     falls->GetObject().SetTag("PeopleBody");
     train->wagons[0]->OnTriggerExit(*falls->GetComponent<engine::Collider>());
-    EXPECT_EQ(train->peopleInWagin.size(), 2u);
+    EXPECT_EQ(train->peopleInWagon.size(), 2u);
     falls->GetObject().SetTag("People");
     train->wagons[0]->OnTriggerExit(*falls->GetComponent<engine::Collider>());
-    ASSERT_EQ(train->peopleInWagin.size(), 1u);
-    EXPECT_EQ(train->peopleInWagin[0].Get(), stays);
+    ASSERT_EQ(train->peopleInWagon.size(), 1u);
+    EXPECT_EQ(train->peopleInWagon[0].Get(), stays);
     Seconds(0.3f);
     ASSERT_EQ(log.raises.size(), 1u);
     EXPECT_EQ(log.raises[0].count, 1);
@@ -207,7 +207,7 @@ TEST_F(TutorialWagonTest, CounterRaisesAndSendsTheTrainAwayAtExactlyThree)
         tutorialRaises = panelHides = 0;
         tutorial.Count = 0;
         game::WagonCollider& wagon = *train->wagons[0];
-        wagon.trainTutorialEevent = &tutorial;
+        wagon.trainTutorialEvent = &tutorial;
         train->trainDoor->Open();
         for (std::size_t b = 0; b < c.bursts.size(); ++b)
         {
@@ -259,7 +259,7 @@ TEST_F(EndOfLineTest, BoardersRideToTheEndAndGoBackToThePoolWithFlagsCleared)
         EXPECT_LT(p->GetTransform().Position().x, -15);
     }
     ASSERT_TRUE(RunUntil([this] { return !gm->isTrainInStation; }));
-    EXPECT_TRUE(train->peopleInWagin.empty());
+    EXPECT_TRUE(train->peopleInWagon.empty());
     for (auto* p : aboard)
     {
         EXPECT_FALSE(p->GetObject().ActiveSelf());
