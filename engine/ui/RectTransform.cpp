@@ -142,6 +142,8 @@ void RectTransform::CatchUp()
 void RectTransform::WriteTransform()
 {
     if (!m_laidOut || GetComponent<Canvas>()) return;
+    // The values were just set: they win over any Transform move not caught up yet.
+    m_writtenLocal = GetTransform().LocalPosition();
     if (const Canvas* canvas = GetCanvas()) ApplyLayout(m_parentCanvasRect, *canvas);
 }
 
