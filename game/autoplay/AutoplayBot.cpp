@@ -36,11 +36,15 @@ void AutoplayBot::OnStage(engine::FrameStage stage, float dt)
     GameController* controller = GameController::Instance();
     if (!controller)
     {
-        // The scene went away under the bot: let go and start over in the next one.
+        // The scene went away under the bot: let go and start over in the next one; meanwhile
+        // press whatever moves the game on (menus, the loading screen, panels).
         if (m_pressed) Send(engine::PointerEvent::Up, m_pointer);
         GoTo(Phase::Waiting);
+        m_menus.Act();
         return;
     }
+    // Between throws a panel over the game (pause, tutorial, level complete) comes first.
+    if (m_phase == Phase::Waiting && !m_pressed && m_menus.Act()) return;
     ++m_phaseFrames;
     Step(*controller);
 }
@@ -199,11 +203,11 @@ void AutoplayBot::Carry(const GameController& controller)
 bool AutoplayBot::CarryGoal(const GameController& controller, engine::Vector2& pixel) const
 {
     const TrainController* train = BotView::OpenTrain();
-    if (!train || !controller.graber || controller.CollectedObjects.empty()) return false;
+    if (!train || !controller.grabber || controller.CollectedObjects.empty()) return false;
     const engine::Vector3 centre = BotView::GroupCentre(controller);
     const engine::Vector3 goalCentre{AimPoint(*train, centre).x, 0, settings.carryZ};
     // The group hangs around the grabber: move the grabber by what the centre still has to go.
-    const engine::Vector3 g = controller.graber->Position();
+    const engine::Vector3 g = controller.grabber->Position();
     return BotView::ToScreen({g.x + goalCentre.x - centre.x, 0, g.z + goalCentre.z - centre.z}, pixel);
 }
 

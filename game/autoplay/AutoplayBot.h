@@ -7,6 +7,7 @@
 #include "engine/input/PointerEvent.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "game/autoplay/MenuPilot.h"
 
 namespace game
 {
@@ -82,6 +83,7 @@ private:
     bool m_pressed = false;
     int m_phaseFrames = 0;
     Phase m_phase = Phase::Waiting;
+    MenuPilot m_menus;
 };
 
 } // namespace game

@@ -147,7 +147,8 @@ void SaveManager::SetUnlockableObjectProgress(ObjectType objectType, float value
 
 void SaveManager::Register(engine::Registry& r)
 {
-    r.Component<SaveManager>("SaveManager");
+    // Scene data may set the tutorial flag (the tutorial stand-in's okay button does).
+    r.Component<SaveManager>("SaveManager").Method("SetTutorial", &SaveManager::SetTutorial);
 }
 
 } // namespace game

@@ -152,6 +152,9 @@ protected:
         settings->m_CloseButton.Reset(close);
         menuSettings = &AddButton("Settings Button", menu->GetTransform());
         menu->m_SettingsButton.Reset(menuSettings);
+        shop = &AddView<ShopView>("Shop");
+        shopBack = &AddButton("Back", shop->GetTransform());
+        shop->m_Button.Reset(shopBack);
         ui = &MakeManager();
     }
     MainMenu* menu = nullptr;
@@ -160,6 +163,8 @@ protected:
     engine::Toggle* sfx = nullptr;
     HyperCasualButton* close = nullptr;
     HyperCasualButton* menuSettings = nullptr;
+    ShopView* shop = nullptr;
+    HyperCasualButton* shopBack = nullptr;
     UIManager* ui = nullptr;
 };
 
@@ -201,17 +206,23 @@ TEST_F(SettingsTest, ClosingSettingsOpenedFromTheMainMenuBringsTheMenuBack)
 
 TEST_F(SettingsTest, ShopWithoutHistoryStillClosesBackToTheMenu)
 {
-    ShopView& shop = AddView<ShopView>("Shop");
-    HyperCasualButton& back = AddButton("Back", shop.GetTransform());
-    shop.m_Button.Reset(&back);
-    UIManager& manager = MakeManager();
     menu->Show();
     menu->OnShopButtonClick();
-    EXPECT_TRUE(shop.IsShown());
-    (void)manager;
-    Click(back);
-    EXPECT_FALSE(shop.IsShown());
+    EXPECT_TRUE(shop->IsShown());
+    Click(*shopBack);
+    EXPECT_FALSE(shop->IsShown());
     EXPECT_TRUE(menu->IsShown());
+}
+
+TEST_F(SettingsTest, ShopOpenedOverSettingsGoesBackToSettings)
+{
+    menu->Show();
+    Click(*menuSettings); // settings become the current view
+    menu->OnShopButtonClick();
+    EXPECT_FALSE(settings->IsShown());
+    Click(*shopBack);
+    EXPECT_TRUE(settings->IsShown());
+    EXPECT_FALSE(shop->IsShown());
 }
 
 // Main menu ---------------------------------------------------------------------------------------
@@ -280,7 +291,11 @@ TEST_F(MainMenuTest, StationButtonsStartTheSameStationAndOneOfThemIsMarkedCrowde
     for (const auto& b : menu->m_MapButtons)
         interactable += b->m_Button->IsInteractable() ? 1 : 0;
     EXPECT_EQ(interactable, 1);
-    EXPECT_EQ(LoadedAfter(*menu->m_MapButtons[2]), "Station 2");
+    for (const auto& b : menu->m_MapButtons)
+    {
+        b->SetInteractable(true);
+        EXPECT_EQ(LoadedAfter(*b), "Station 2");
+    }
 }
 
 TEST_F(MainMenuTest, WithOneStationButtonThatOneIsCrowdedAndWithNoneNothingBreaks)

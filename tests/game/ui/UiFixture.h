@@ -47,12 +47,15 @@ protected:
     // A button wrapped by a HyperCasualButton, under `parent`.
     game::HyperCasualButton& AddButton(const std::string& name, engine::Transform& parent)
     {
+        // Built inactive so the wrapper's enable step finds its button, as after a scene load.
         engine::SceneObject* o = engine::SceneObject::Create(name, &parent);
+        o->SetActive(false);
         o->AddComponent<engine::RectTransform>();
         o->AddComponent<engine::UiImage>();
         auto& button = o->AddComponent<engine::Button>();
         auto& wrapper = o->AddComponent<game::HyperCasualButton>();
         wrapper.m_Button.Reset(&button);
+        o->SetActive(true);
         return wrapper;
     }
     engine::Toggle& AddToggle(const std::string& name, engine::Transform& parent)

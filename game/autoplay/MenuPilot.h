@@ -1,0 +1,35 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/math/Vector2.h"
+
+namespace game
+{
+
+// The bot's hand on the menus: presses the first visible, interactable button whose object name is
+// on its list (in list order), through the pointer like a finger: down on the button's centre, up on
+// the next frame.
+class MenuPilot
+{
+public:
+    // Buttons that move the game on, most urgent first.
+    std::vector<std::string> wanted = {"Continue Button", "OK Button", "Next Button", "Start Button"};
+    // Frames to wait after a press before looking again (the screen changes in between).
+    int settleFrames = 30;
+
+    // Acts at most once per frame; true while a press is under way or was just made.
+    bool Act();
+    // Object name of the last button pressed (empty before the first).
+    const std::string& LastPressed() const { return m_lastPressed; }
+
+private:
+    bool FindWanted(engine::Vector2& centre, std::string& name) const;
+
+    bool m_down = false;
+    engine::Vector2 m_at;
+    int m_wait = 0;
+    std::string m_lastPressed;
+};
+
+} // namespace game
