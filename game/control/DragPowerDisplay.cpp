@@ -61,7 +61,7 @@ float DragPowerDisplay::ExtentAlongX(const Group& collectedObjects)
     return hi >= lo ? hi - lo : 0;
 }
 
-void DragPowerDisplay::SetDragEffecPositionAndSize(const Group& collectedObjects)
+void DragPowerDisplay::SetDragEffectPositionAndSize(const Group& collectedObjects)
 {
     arrowDisplayPosition = CalculateCenterPosition(collectedObjects);
     lineWidth = engine::Mathf::Clamp(ExtentAlongX(collectedObjects), k_MinLineWidth, k_MaxLineWidth);
@@ -95,7 +95,7 @@ void DragPowerDisplay::UpdateArrowSize(const engine::Vector3& endPosition, float
     }
     if (endpos.z > startpos.z) endpos.z = startpos.z;
     lineRenderer->SetPosition(1, endpos);
-    SetLineColor(gradient.Evaluate(modiff * dragAmount));
+    SetLineColor(gradient.Evaluate(modifier * dragAmount));
 }
 
 void DragPowerDisplay::UpdateTrajectory(const engine::Vector3& angels)
@@ -139,7 +139,7 @@ void DragPowerDisplay::Register(engine::Registry& r)
         .Field("trajectory", &DragPowerDisplay::trajectory)
         .Field("dragRangeObject", &DragPowerDisplay::dragRangeObject)
         .Field("m_DragEvent", &DragPowerDisplay::m_DragEvent)
-        .Field("modiff", &DragPowerDisplay::modiff);
+        .Field("modifier", &DragPowerDisplay::modifier);
 }
 
 } // namespace game

@@ -46,9 +46,9 @@ public:
     engine::Ref<engine::Transform> trajectory;
     engine::Ref<engine::SceneObject> dragRangeObject;
     engine::Ref<TutorialEvent> m_DragEvent;
-    float modiff = 0.1f;
+    float modifier = 0.1f;
 
-    void SetDragEffecPositionAndSize(const Group& collectedObjects);
+    void SetDragEffectPositionAndSize(const Group& collectedObjects);
     void EnableDragEffect();
     void UpdateArrowSize(const engine::Vector3& endPosition, float dragAmount);
     void UpdateTrajectory(const engine::Vector3& angels);

@@ -24,7 +24,7 @@ namespace
 {
 constexpr float k_RayLength = 200;
 constexpr float k_AimDepth = 10;
-constexpr float k_GraberMinZ = 27, k_GraberMaxZ = 60;
+constexpr float k_GrabberMinZ = 27, k_GrabberMaxZ = 60;
 constexpr float k_ThrowForce = 1000;
 constexpr float k_ThrowLift = 0.05f;
 constexpr float k_MinDirectionLength = 0.00001f;
@@ -70,7 +70,7 @@ void GameController::onMouseDown()
 {
     if (gameState == GameState::Collecting)
     {
-        graber->SetPosition(GetTouchrelatedPointOnGround(PointerPosition()));
+        grabber->SetPosition(GetTouchrelatedPointOnGround(PointerPosition()));
         DetectObject();
         return;
     }
@@ -86,7 +86,7 @@ void GameController::OnDrag()
     if (gameState == GameState::Collecting)
     {
         DetectObject();
-        MoveGraberClamped();
+        MoveGrabberClamped();
         return;
     }
     if (canThrown) Aim();
@@ -112,7 +112,7 @@ void GameController::DetectObject()
     if (Contains(selectedObject.Get())) return;
     CollectedObjects.emplace_back(selectedObject);
     const int n = static_cast<int>(CollectedObjects.size());
-    selectedObject->OnSelectCharacter(graber.Get());
+    selectedObject->OnSelectCharacter(grabber.Get());
     selectedObject->GetTransform().SetLocalPosition(SpiralPosition(n));
 }
 
@@ -129,11 +129,11 @@ engine::Vector3 GameController::SpiralPosition(int n) const
     return {r * std::cos(theta), 0, r * std::sin(theta)};
 }
 
-void GameController::MoveGraberClamped()
+void GameController::MoveGrabberClamped()
 {
     engine::Vector3 point = GetTouchrelatedPointOnGround(PointerPosition());
-    point.z = engine::Mathf::Clamp(point.z, k_GraberMinZ, k_GraberMaxZ);
-    graber->SetPosition(point);
+    point.z = engine::Mathf::Clamp(point.z, k_GrabberMinZ, k_GrabberMaxZ);
+    grabber->SetPosition(point);
 }
 
 void GameController::GetReadyToThrow()
@@ -147,15 +147,15 @@ void GameController::GetReadyToThrow()
 void GameController::StartAim()
 {
     canThrown = true;
-    powerDisplay->SetDragEffecPositionAndSize(CollectedObjects);
+    powerDisplay->SetDragEffectPositionAndSize(CollectedObjects);
     powerDisplay->EnableDragEffect();
     firstpos = GetTouchrelatedPointOnGround(PointerPosition());
-    firstTochPosition = PointerPosition();
+    firstTouchPosition = PointerPosition();
 }
 
 void GameController::DropGroup()
 {
-    RealeseCollectedObjects();
+    ReleaseCollectedObjects();
     gameState = GameState::Collecting;
     powerDisplay->HideDragRange();
 }
@@ -166,7 +166,7 @@ void GameController::Aim()
     const engine::Vector3 point = GetTouchrelatedPointOnGround(pointer);
     v3 = maincamera->ScreenToWorldPoint({pointer.x, pointer.y, k_AimDepth});
     dragAmount =
-        engine::Mathf::Clamp((firstTochPosition - pointer).Magnitude() * dragAmountModifier, 0.0f, 1.0f);
+        engine::Mathf::Clamp((firstTouchPosition - pointer).Magnitude() * dragAmountModifier, 0.0f, 1.0f);
     powerDisplay->UpdateArrowSize(v3, dragAmount);
     firstpos.y = point.y;
     const engine::Vector3 pull{firstpos.x - point.x, 0, firstpos.z - point.z};
@@ -192,10 +192,10 @@ void GameController::ThrownCollectedObjects()
     ResetData();
 }
 
-void GameController::RealeseCollectedObjects()
+void GameController::ReleaseCollectedObjects()
 {
     for (const auto& member : CollectedObjects)
-        if (member) member->OnRealeseCharacter();
+        if (member) member->OnReleaseCharacter();
     ResetData();
 }
 
@@ -211,7 +211,7 @@ void GameController::Register(engine::Registry& r)
         .Field("gameState", &GameController::gameState)
         .Field("inputManager", &GameController::inputManager)
         .Field("powerDisplay", &GameController::powerDisplay)
-        .Field("graber", &GameController::graber)
+        .Field("grabber", &GameController::grabber)
         .Field("forceDirectionToObject", &GameController::forceDirectionToObject)
         .Field("dragAmountModifier", &GameController::dragAmountModifier)
         .Field("DistanceFactor", &GameController::DistanceFactor)

@@ -34,7 +34,7 @@ public:
     engine::Ref<DragPowerDisplay> powerDisplay;
     // The group, in order of collection.
     std::vector<engine::Ref<CharacterStateMachine>> CollectedObjects;
-    engine::Ref<engine::Transform> graber;
+    engine::Ref<engine::Transform> grabber;
     engine::Ref<CharacterStateMachine> selectedObject;
     // Set by a press that starts aiming; never cleared.
     bool canThrown = false;
@@ -49,7 +49,7 @@ public:
     float dragAmount = 0;
     // Screen pixels to pull strength.
     float dragAmountModifier = 0.01f;
-    engine::Vector3 firstTochPosition;
+    engine::Vector3 firstTouchPosition;
     engine::Vector3 firstpos;
     // Spiral spacing (world units) and angle step per member (radians).
     float DistanceFactor = 0;
@@ -61,7 +61,7 @@ public:
     void DetectObject();
     engine::Vector3 GetTouchrelatedPointOnGround(const engine::Vector3& touchPos) const;
     void ThrownCollectedObjects();
-    void RealeseCollectedObjects();
+    void ReleaseCollectedObjects();
     void ResetData();
 
     static void Register(engine::Registry& r);
@@ -80,7 +80,7 @@ private:
     void GetReadyToThrow();
     void Aim();
     void Throw();
-    void MoveGraberClamped();
+    void MoveGrabberClamped();
 
     inline static engine::Ref<GameController> s_Instance;
 };

@@ -139,7 +139,7 @@ void CharacterStateMachine::OnSelectCharacter(engine::Transform* _parent)
     ChangeColor(m_SelectColor);
 }
 
-void CharacterStateMachine::OnRealeseCharacter()
+void CharacterStateMachine::OnReleaseCharacter()
 {
     isGrabbed = false;
     GetTransform().SetParent(nullptr, true);

@@ -92,7 +92,7 @@ public:
     virtual void InitMachine();
 
     void OnSelectCharacter(engine::Transform* _parent);
-    void OnRealeseCharacter();
+    void OnReleaseCharacter();
     void Thrown(const engine::Vector3& forceDirection, float forceAmount, bool hasTrail);
     void OnEnterToWagon(WagonCollider* wagon);
     void AddCharacterToWagonList();

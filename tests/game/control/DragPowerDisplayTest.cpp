@@ -26,7 +26,7 @@ protected:
     // Measures the group and starts an aim with it.
     void StartAim(const Group& g)
     {
-        display->SetDragEffecPositionAndSize(g);
+        display->SetDragEffectPositionAndSize(g);
         display->EnableDragEffect();
     }
 };
@@ -92,11 +92,11 @@ TEST_F(DragPowerDisplayTest, TheLineEndStopsAtItsStartAlongZAndTakesTheGradientC
     StartAim(At({{0, 0, 36}}));
     display->UpdateArrowSize({2, 20, 50}, 1);
     EXPECT_EQ(Line().GetPosition(1), Vector3(2, 20, 36)) << "never beyond the start along +Z";
-    EXPECT_EQ(Line().StartColor(), display->gradient.Evaluate(display->modiff));
+    EXPECT_EQ(Line().StartColor(), display->gradient.Evaluate(display->modifier));
     display->UpdateArrowSize({-3, 20, 15}, 0.5f);
     EXPECT_EQ(Line().GetPosition(1), Vector3(-3, 20, 15));
-    EXPECT_EQ(Line().EndColor(), display->gradient.Evaluate(display->modiff * 0.5f));
-    EXPECT_NE(display->gradient.Evaluate(display->modiff), display->gradient.Evaluate(0))
+    EXPECT_EQ(Line().EndColor(), display->gradient.Evaluate(display->modifier * 0.5f));
+    EXPECT_NE(display->gradient.Evaluate(display->modifier), display->gradient.Evaluate(0))
         << "the content's gradient changes";
 }
 
@@ -141,7 +141,7 @@ TEST_F(DragPowerDisplayTest, TheCentreIsTheMeanPositionAndAnEmptyGroupHasNone)
     // Measuring nobody leaves the display at the origin rather than at 0 / 0.
     const Group none;
     EXPECT_EQ(display->CalculateCenterPosition(none), Vector3::Zero());
-    display->SetDragEffecPositionAndSize(none);
+    display->SetDragEffectPositionAndSize(none);
     EXPECT_EQ(display->arrowDisplayPosition, Vector3::Zero());
     EXPECT_EQ(display->lineWidth, 2);
 }

@@ -48,7 +48,7 @@ TEST_F(GameControllerTest, SweptPassengersJoinOnceEachOnAGrowingSpiral)
     {
         const CharacterStateMachine& member = *controller->CollectedObjects[static_cast<std::size_t>(n - 1)];
         EXPECT_EQ(&member, group[static_cast<std::size_t>(n - 1)]) << "in order of collection";
-        EXPECT_EQ(member.GetTransform().Parent(), controller->graber.Get());
+        EXPECT_EQ(member.GetTransform().Parent(), controller->grabber.Get());
         EXPECT_EQ(member.GetTransform().LocalPosition(), SpiralSlot(n)) << "member " << n;
         EXPECT_TRUE(member.IsGrabbed());
     }
@@ -200,7 +200,7 @@ TEST_F(GameControllerTest, TheGrabberFollowsTheSweepWithinTheZRange)
         else
             Move(pixel);
         const Vector3 hit = GroundUnder(pixel);
-        const Vector3 g = controller->graber->Position();
+        const Vector3 g = controller->grabber->Position();
         EXPECT_NEAR(g.z, s.clampedZ != 0 ? s.clampedZ : hit.z, 1e-3f);
         EXPECT_NEAR(g.x, hit.x, 1e-3f);
         EXPECT_NEAR(g.y, hit.y, 1e-3f);
@@ -244,7 +244,7 @@ TEST_F(ControlFixture, TheTemplateWiresTheHandBeforeItsFirstFrame)
     EXPECT_EQ(controller->inputManager.Get(), input.Get());
     EXPECT_EQ(controller->powerDisplay.Get(), display.Get());
     EXPECT_EQ(controller->maincamera.Get(), camera.Get());
-    ASSERT_NE(controller->graber.Get(), nullptr);
+    ASSERT_NE(controller->grabber.Get(), nullptr);
     EXPECT_EQ(engine::Time::TargetFrameRate(), 60);
     EXPECT_EQ(input->OnMouseDown.Count(), 1u);
     EXPECT_EQ(input->OnMouseUp.Count(), 1u);

@@ -237,11 +237,11 @@ const TransitionCase k_Transitions[] = {
     {"WaitingWaitEnds", "Waiting", "Walking", 4 * 60 + 2, Nothing},
     {"IdleFlung", "Idle", "Throw", 1, Knock},
     {"IdleReleased", "Idle", "Walking", 1,
-     [](PassengerFixture&, CharacterStateMachine& p) { p.OnRealeseCharacter(); }},
+     [](PassengerFixture&, CharacterStateMachine& p) { p.OnReleaseCharacter(); }},
     {"IdleReleasedAndFlung", "Idle", "Throw", 1,
      [](PassengerFixture& f, CharacterStateMachine& p)
      {
-         p.OnRealeseCharacter();
+         p.OnReleaseCharacter();
          Knock(f, p);
      }},
     {"WonderTrainGone", "Wonder", "Waiting", 1,
@@ -506,7 +506,7 @@ TEST_F(MachineTest, GrabbedBeforeTheWaitEndsTheAgentStaysOff)
     EXPECT_FALSE(people.Agent()->Enabled());
     EXPECT_EQ(people.GetTransform().Parent(), &holder->GetTransform());
 
-    people.OnRealeseCharacter();
+    people.OnReleaseCharacter();
     Frames(1);
     EXPECT_EQ(StateKey(people), "Walking");
     EXPECT_TRUE(people.Agent()->Enabled());
