@@ -145,6 +145,8 @@ int Application::RunWorld(Runtime& rt, const std::filesystem::path& content)
     watch.report.Finish();
     if (!watch.screenshotTaken && !m_options.screenshot.empty() && !TakeScreenshot()) status = 1;
     if (!m_options.record.empty() && !recording.Write(m_options.record, error)) status = Fail(error);
+    // Scenes unload before the report reads the store, so what their disable steps save is in it.
+    rt.Scenes().UnloadAll();
     if (!m_options.report.empty() && !watch.report.Write(m_options.report, error)) status = Fail(error);
     RenderWorld::Current().SetBackend(nullptr);
     AudioBackend::SetCurrent(nullptr);

@@ -3,7 +3,8 @@
 namespace game
 {
 
-// Adds `views` to every report sample: the kinds of the views shown, in hierarchy order.
+// Adds to every report sample `views` (the kinds of the views shown, in hierarchy order) and
+// `music` ("playing", "muted" or "off").
 void AddUiReportFields();
 
 } // namespace game
