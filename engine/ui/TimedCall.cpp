@@ -19,7 +19,7 @@ void TimedCall::Register(Registry& r)
 void TimedCall::OnEnable()
 {
     m_elapsed = 0;
-    m_nextDue = m_delay;
+    m_nextDue = 0;
     m_fired = 0;
     m_done = false;
 }
@@ -28,10 +28,13 @@ void TimedCall::OnUpdate()
 {
     if (m_done) return;
     m_elapsed += m_unscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime();
-    // A long frame may owe several repeats; a zero interval fires once per frame.
+    // A long frame may owe several repeats; a zero interval fires once per frame. The delay is read
+    // until the first firing, so setting it after enabling still counts.
     constexpr double k_Epsilon = 1e-6;
-    while (!m_done && m_elapsed + k_Epsilon >= m_nextDue && IsActiveAndEnabled())
+    while (!m_done && IsActiveAndEnabled())
     {
+        const double due = m_fired == 0 ? m_delay : m_nextDue;
+        if (m_elapsed + k_Epsilon < due) break;
         ++m_fired;
         m_calls.Invoke();
         if (!m_repeat)
@@ -42,7 +45,7 @@ void TimedCall::OnUpdate()
             break;
         }
         else
-            m_nextDue += m_interval;
+            m_nextDue = due + m_interval;
     }
 }
 
