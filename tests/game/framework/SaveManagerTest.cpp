@@ -30,6 +30,8 @@ struct IntProperty
     int fresh;
     std::function<int(const SaveManager&)> get;
     std::function<void(SaveManager&, int)> set;
+    // Values the getter gives back for a stored one (the stored station names a scene or is 1).
+    std::function<int(int)> read = [](int v) { return v; };
 };
 
 const std::vector<IntProperty>& IntProperties()
@@ -44,7 +46,7 @@ const std::vector<IntProperty>& IntProperties()
         {"QualityLevel", "QualityLevel", 0, &SaveManager::QualityLevel, &SaveManager::SetQualityLevel},
         {"Tutorial", "TutorialPassed", 0, &SaveManager::Tutorial, &SaveManager::SetTutorial},
         {"PlayingStation", "PlayingStation ", 1, &SaveManager::PlayingStation,
-         &SaveManager::SetPlayingStation},
+         &SaveManager::SetPlayingStation, [](int v) { return v == 1 || v == 2 ? v : 1; }},
         {"ObjectToUnlockIndex", "UnlockingObjectIndex ", 0, &SaveManager::ObjectToUnlockIndex,
          &SaveManager::SetObjectToUnlockIndex},
     };
@@ -63,9 +65,12 @@ TEST_P(SaveManagerIntTest, FreshInstallReadsTheDefaultAndAWriteSurvivesARestart)
     p.set(*save, 42);
     prefs.Reopen();
     EXPECT_EQ(prefs.store->GetInt(p.key, -1), 42) << "stored under \"" << p.key << "\"";
-    EXPECT_EQ(p.get(*save), 42);
-    p.set(*save, -7);
-    EXPECT_EQ(p.get(*save), -7);
+    EXPECT_EQ(p.get(*save), p.read(42));
+    for (int v : {-7, 2})
+    {
+        p.set(*save, v);
+        EXPECT_EQ(p.get(*save), p.read(v));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, SaveManagerIntTest, ::testing::ValuesIn(IntProperties()),
