@@ -16,11 +16,11 @@ struct CallArgument
         Float,
         String
     };
-    Kind kind = Kind::None;       ///< which member below is meaningful
-    bool boolValue = false;       ///< Kind::Bool
-    int intValue = 0;             ///< Kind::Int
-    float floatValue = 0;         ///< Kind::Float (an Int argument also fills it)
-    std::string stringValue;      ///< Kind::String
+    Kind kind = Kind::None;  ///< which member below is meaningful
+    bool boolValue = false;  ///< Kind::Bool
+    int intValue = 0;        ///< Kind::Int
+    float floatValue = 0;    ///< Kind::Float (an Int argument also fills it)
+    std::string stringValue; ///< Kind::String
 
     /// No argument.
     static CallArgument None() { return {}; }

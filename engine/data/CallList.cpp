@@ -18,7 +18,8 @@ void CallList::Invoke() const
     }
 }
 
-bool CallList::Add(Component& target, std::string_view method, CallArgument argument, const Registry* registry)
+bool CallList::Add(Component& target, std::string_view method, CallArgument argument,
+                   const Registry* registry)
 {
     const Registry& r = registry ? *registry : Registry::Global();
     const TypeInfo* type = r.Find(typeid(target));

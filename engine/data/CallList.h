@@ -23,10 +23,10 @@ public:
     /// One resolved call.
     struct Call
     {
-        Ref<Component> target;             ///< reads as none once destroyed
-        const TypeInfo* type = nullptr;    ///< registered type of the target
+        Ref<Component> target;              ///< reads as none once destroyed
+        const TypeInfo* type = nullptr;     ///< registered type of the target
         const MethodInfo* method = nullptr; ///< the operation
-        CallArgument argument;             ///< what it is called with
+        CallArgument argument;              ///< what it is called with
     };
 
     /// Calls each entry in order, skipping destroyed targets.

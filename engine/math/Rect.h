@@ -28,7 +28,10 @@ struct Rect
         return x < o.x + o.width && o.x < x + width && y < o.y + o.height && o.y < y + height;
     }
     /// The rectangle spanning `min` to `max`.
-    static constexpr Rect FromMinMax(Vector2 min, Vector2 max) { return {min.x, min.y, max.x - min.x, max.y - min.y}; }
+    static constexpr Rect FromMinMax(Vector2 min, Vector2 max)
+    {
+        return {min.x, min.y, max.x - min.x, max.y - min.y};
+    }
 
     bool operator==(const Rect& o) const { return Min() == o.Min() && Max() == o.Max(); }
     bool operator!=(const Rect& o) const { return !(*this == o); }

@@ -54,7 +54,8 @@ Vector3 Canvas::CanvasToTransformSpace(Vector2 point) const
         const float s = ScaleFactor();
         return {point.x * s, point.y * s, 0};
     }
-    return GetTransform().TransformPoint(Vector3(point.x * m_worldUnitsPerPixel, point.y * m_worldUnitsPerPixel, 0));
+    return GetTransform().TransformPoint(
+        Vector3(point.x * m_worldUnitsPerPixel, point.y * m_worldUnitsPerPixel, 0));
 }
 
 Vector2 Canvas::TransformSpaceToCanvas(const Vector3& point) const
@@ -72,11 +73,13 @@ Vector2 Canvas::TransformSpaceToCanvas(const Vector3& point) const
 void Canvas::OnEnable()
 {
     UiModule::Current().AddCanvas(*this);
+    if (auto* r = GetComponent<RectTransform>()) r->RefreshRoles();
 }
 
 void Canvas::OnDisable()
 {
     UiModule::Current().RemoveCanvas(*this);
+    if (auto* r = GetComponent<RectTransform>()) r->RefreshRoles();
 }
 
 } // namespace engine

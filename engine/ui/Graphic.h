@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Color.h"
 
 namespace engine
@@ -32,7 +33,12 @@ public:
     /// Adds what it draws to `painter`, its colour multiplied by `tint`.
     virtual void Paint(UiPainter& painter, const Color& tint) const = 0;
 
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
+    mutable Ref<RectTransform> m_rect; // looked up on first use
     Color m_color = Color::White();
     bool m_raycastTarget = true;
 };

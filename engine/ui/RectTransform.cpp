@@ -3,6 +3,8 @@
 #include "engine/core/Transform.h"
 #include "engine/data/Registry.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
 
 namespace engine
 {
@@ -92,6 +94,23 @@ Rect RectTransform::LocalRect() const
     return RectIn(ParentSize(), AnchoredPosition());
 }
 
+void RectTransform::RefreshRoles()
+{
+    m_graphic.Reset();
+    m_selectable.Reset();
+    m_ownCanvas.Reset();
+    for (const auto& c : GetObject().Components())
+    {
+        if (!c->Enabled() || c->IsDestroying()) continue;
+        if (!m_graphic)
+            if (auto* g = dynamic_cast<Graphic*>(c.get())) m_graphic.Reset(g);
+        if (!m_selectable)
+            if (auto* s = dynamic_cast<Selectable*>(c.get())) m_selectable.Reset(s);
+        if (!m_ownCanvas)
+            if (auto* k = dynamic_cast<Canvas*>(c.get())) m_ownCanvas.Reset(k);
+    }
+}
+
 Canvas* RectTransform::GetCanvas() const
 {
     return GetComponentInParent<Canvas>();
@@ -113,7 +132,8 @@ Vector2 RectTransform::AnchoredFromTransform(const Canvas& canvas, const Rect& p
     // Where the pivot is now, minus where it would be with no anchored offset.
     const Vector2 pivotNow = canvas.TransformSpaceToCanvas(GetTransform().Position());
     const Rect zero = RectIn(parent.Size(), {0, 0});
-    const Vector2 pivotZero{parent.x + zero.x + zero.width * m_pivot.x, parent.y + zero.y + zero.height * m_pivot.y};
+    const Vector2 pivotZero{parent.x + zero.x + zero.width * m_pivot.x,
+                            parent.y + zero.y + zero.height * m_pivot.y};
     return pivotNow - pivotZero;
 }
 

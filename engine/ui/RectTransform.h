@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
@@ -10,7 +11,9 @@ namespace engine
 {
 
 class Canvas;
+class Graphic;
 class Registry;
+class Selectable;
 
 /// The rectangle of a UI object, placed in its parent's rectangle by anchors (fractions of the parent,
 /// min and max), a pivot (fraction of its own size), an anchored position (pivot offset from the
@@ -57,6 +60,17 @@ public:
     /// Records the pixel rectangle drawn for it (the layout pass calls it).
     void SetScreenRect(const Rect& r) { m_screenRect = r; }
 
+    /// The first enabled graphic, selectable and canvas on the object (kept up to date by their
+    /// enable and disable steps, so the layout pass need not search the components).
+    Graphic* CachedGraphic() const { return m_graphic.Get(); }
+    Selectable* CachedSelectable() const { return m_selectable.Get(); }
+    Canvas* CachedCanvas() const { return m_ownCanvas.Get(); }
+    /// Looks the object's graphic, selectable and canvas up again.
+    void RefreshRoles();
+
+protected:
+    void OnEnable() override { RefreshRoles(); }
+
 private:
     friend class UiModule;
 
@@ -83,6 +97,9 @@ private:
 
     Rect m_canvasRect;
     Rect m_screenRect;
+    Ref<Graphic> m_graphic;
+    Ref<Selectable> m_selectable;
+    Ref<Canvas> m_ownCanvas;
     // The parent rectangle of the latest layout, and the Transform's local position as last written
     // (a different local position means someone moved the Transform since).
     Rect m_parentCanvasRect;

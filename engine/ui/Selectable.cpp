@@ -1,6 +1,7 @@
 #include "engine/ui/Selectable.h"
 
 #include "engine/data/Registry.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine
 {
@@ -46,9 +47,15 @@ void Selectable::OnPointerUp(Vector2 pixel, bool inside)
     m_pressed = false;
 }
 
+void Selectable::OnEnable()
+{
+    if (auto* r = GetComponent<RectTransform>()) r->RefreshRoles();
+}
+
 void Selectable::OnDisable()
 {
     m_pressed = false;
+    if (auto* r = GetComponent<RectTransform>()) r->RefreshRoles();
 }
 
 } // namespace engine

@@ -44,6 +44,7 @@ public:
     virtual void OnPointerUp(Vector2 pixel, bool inside);
 
 protected:
+    void OnEnable() override;
     void OnDisable() override;
 
 private:

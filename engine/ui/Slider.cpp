@@ -67,6 +67,7 @@ void Slider::OnPointerDrag(Vector2 pixel, bool inside)
 
 void Slider::OnEnable()
 {
+    Selectable::OnEnable();
     Set(m_value, false);
 }
 

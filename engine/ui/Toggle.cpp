@@ -7,7 +7,10 @@ namespace engine
 
 void Toggle::Register(Registry& r)
 {
-    r.Component<Toggle>("Toggle").Base<Selectable>().Field("isOn", &Toggle::m_isOn).Field("graphic", &Toggle::m_graphic);
+    r.Component<Toggle>("Toggle")
+        .Base<Selectable>()
+        .Field("isOn", &Toggle::m_isOn)
+        .Field("graphic", &Toggle::m_graphic);
 }
 
 void Toggle::SetIsOn(bool on)
@@ -43,6 +46,7 @@ void Toggle::OnPointerUp(Vector2 pixel, bool inside)
 
 void Toggle::OnEnable()
 {
+    Selectable::OnEnable();
     ShowGraphic();
 }
 

@@ -25,9 +25,11 @@ Rect FitAspect(const Rect& r, Vector2 native)
 
 void UiImage::Register(Registry& r)
 {
-    r.Enum<ImageType>("ImageType",
-                      {{"Simple", ImageType::Simple}, {"Sliced", ImageType::Sliced}, {"Filled", ImageType::Filled}});
-    r.Enum<FillMethod>("FillMethod", {{"Horizontal", FillMethod::Horizontal}, {"Vertical", FillMethod::Vertical}});
+    r.Enum<ImageType>(
+        "ImageType",
+        {{"Simple", ImageType::Simple}, {"Sliced", ImageType::Sliced}, {"Filled", ImageType::Filled}});
+    r.Enum<FillMethod>("FillMethod",
+                       {{"Horizontal", FillMethod::Horizontal}, {"Vertical", FillMethod::Vertical}});
     r.Component<UiImage>("UiImage")
         .Base<Graphic>()
         .Field("sprite", &UiImage::m_sprite)
@@ -64,7 +66,8 @@ void UiImage::Paint(UiPainter& painter, const Color& tint) const
     const Texture* texture = sprite ? sprite->GetTexture() : nullptr;
     const Color color = UiPainter::Multiply(GetColor(), tint);
     Rect rect = rt->CanvasRect();
-    if (m_preserveAspect && sprite && m_type != ImageType::Sliced) rect = FitAspect(rect, sprite->NativeSize());
+    if (m_preserveAspect && sprite && m_type != ImageType::Sliced)
+        rect = FitAspect(rect, sprite->NativeSize());
     switch (m_type)
     {
     case ImageType::Simple:
@@ -115,7 +118,8 @@ void UiImage::PaintFilled(UiPainter& painter, Rect rect, const Texture* texture,
     painter.DrawRect(rect, color, texture, uvMin, uvMax);
 }
 
-void UiImage::PaintSliced(UiPainter& painter, const Rect& rect, const Sprite& sprite, const Color& color) const
+void UiImage::PaintSliced(UiPainter& painter, const Rect& rect, const Sprite& sprite,
+                          const Color& color) const
 {
     const Vector2 native = sprite.NativeSize();
     const auto& b = sprite.Border(); // left, bottom, right, top in picture pixels

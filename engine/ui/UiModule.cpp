@@ -200,10 +200,12 @@ void UiModule::LayoutChildren(const Transform& parent, const Rect& parentRect, c
         Transform& t = *parent.GetChild(i);
         const SceneObject& o = t.GetObject();
         if (!o.ActiveInHierarchy() || o.IsDestroying()) continue;
+        RectTransform* rt = t.GetComponent<RectTransform>();
         // A nested canvas lays out and draws on its own.
-        if (const Canvas* nested = t.GetComponent<Canvas>(); nested && nested->Enabled()) continue;
+        const Canvas* nested = rt ? rt->CachedCanvas() : t.GetComponent<Canvas>();
+        if (nested && nested->Enabled()) continue;
         Rect inner = parentRect;
-        if (RectTransform* rt = t.GetComponent<RectTransform>())
+        if (rt)
         {
             rt->ApplyLayout(parentRect, canvas);
             AddElement(*rt);
@@ -215,11 +217,10 @@ void UiModule::LayoutChildren(const Transform& parent, const Rect& parentRect, c
 
 void UiModule::AddElement(RectTransform& rect)
 {
-    const SceneObject& o = rect.GetObject();
     Element e;
     e.rect.Reset(&rect);
-    e.graphic.Reset(FirstEnabled<Graphic>(o));
-    e.selectable.Reset(FirstEnabled<Selectable>(o));
+    e.graphic.Reset(rect.CachedGraphic());
+    e.selectable.Reset(rect.CachedSelectable());
     m_elements.push_back(e);
 }
 

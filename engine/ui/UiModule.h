@@ -68,8 +68,8 @@ private:
     struct Element
     {
         Ref<RectTransform> rect;
-        Ref<Graphic> graphic;       // first enabled graphic on the object
-        Ref<Selectable> selectable; // first enabled selectable on the object
+        Ref<Graphic> graphic;        // first enabled graphic on the object
+        Ref<Selectable> selectable;  // first enabled selectable on the object
         Color tint = Color::White(); // state tint of a selectable targeting this graphic
     };
     struct CanvasEntry

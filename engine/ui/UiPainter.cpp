@@ -29,7 +29,8 @@ bool UiPainter::ToPixel(Vector2 canvasPoint, Vector2& pixel) const
     return p.z >= m_camera->NearClipPlane();
 }
 
-void UiPainter::DrawRect(const Rect& rect, const Color& color, const Texture* texture, Vector2 uvMin, Vector2 uvMax)
+void UiPainter::DrawRect(const Rect& rect, const Color& color, const Texture* texture, Vector2 uvMin,
+                         Vector2 uvMax)
 {
     if (rect.width <= 0 || rect.height <= 0 || color.a <= 0) return;
     if (m_screen)
@@ -43,7 +44,8 @@ void UiPainter::DrawRect(const Rect& rect, const Color& color, const Texture* te
         return;
     }
     OverlayBatch::Quad q;
-    const Vector2 corners[4] = {rect.Min(), {rect.x + rect.width, rect.y}, rect.Max(), {rect.x, rect.y + rect.height}};
+    const Vector2 corners[4] = {
+        rect.Min(), {rect.x + rect.width, rect.y}, rect.Max(), {rect.x, rect.y + rect.height}};
     for (int i = 0; i < 4; ++i)
         if (!ToPixel(corners[i], q.corners[i])) return;
     q.uvs[0] = uvMin;
@@ -55,8 +57,8 @@ void UiPainter::DrawRect(const Rect& rect, const Color& color, const Texture* te
     m_out->DrawQuad(q);
 }
 
-void UiPainter::DrawText(std::string_view text, Vector2 position, float size, const Color& color, Vector2 pivot,
-                         const Font* font)
+void UiPainter::DrawText(std::string_view text, Vector2 position, float size, const Color& color,
+                         Vector2 pivot, const Font* font)
 {
     if (text.empty() || size <= 0 || color.a <= 0) return;
     Vector2 at;

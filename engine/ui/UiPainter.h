@@ -29,7 +29,10 @@ public:
     void DrawText(std::string_view text, Vector2 position, float size, const Color& color, Vector2 pivot,
                   const Font* font);
     /// Component-wise product of two colours (a tint applied to a colour).
-    static Color Multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+    static Color Multiply(const Color& a, const Color& b)
+    {
+        return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+    }
     /// A point in canvas units to pixels; false when it is behind the main camera (world canvases).
     bool ToPixel(Vector2 canvasPoint, Vector2& pixel) const;
 

@@ -27,7 +27,8 @@ public:
         if (v.is_null()) return true;
         if (!v.is_array())
         {
-            ctx.Error(node, "expected a list of calls [{\"target\": ..., \"method\": ...}], got " + JsonKind(v));
+            ctx.Error(node,
+                      "expected a list of calls [{\"target\": ..., \"method\": ...}], got " + JsonKind(v));
             return false;
         }
         bool ok = true;
@@ -49,7 +50,8 @@ private:
         const Json& v = node.Value();
         if (!v.is_object())
         {
-            ctx.Error(node, "expected a call {\"target\": {\"ref\": id}, \"method\": name}, got " + JsonKind(v));
+            ctx.Error(node,
+                      "expected a call {\"target\": {\"ref\": id}, \"method\": name}, got " + JsonKind(v));
             return false;
         }
         for (auto it = v.begin(); it != v.end(); ++it)
@@ -92,15 +94,18 @@ private:
         CallArgument argument;
         static const Json k_none;
         const bool given = v.contains("argument");
-        if (!ReadArgument(given ? DataNode(v["argument"], node, "argument") : DataNode(k_none, node, "argument"),
+        if (!ReadArgument(given ? DataNode(v["argument"], node, "argument")
+                                : DataNode(k_none, node, "argument"),
                           *method, *found->type, argument, ctx))
             return false;
-        if (list) list->m_calls.push_back(CallList::Call{Ref<Component>(found->live), found->type, method, argument});
+        if (list)
+            list->m_calls.push_back(
+                CallList::Call{Ref<Component>(found->live), found->type, method, argument});
         return true;
     }
 
-    static bool ReadTarget(const DataNode& node, bool live, std::vector<Candidate>& out, std::string& described,
-                           LoadContext& ctx)
+    static bool ReadTarget(const DataNode& node, bool live, std::vector<Candidate>& out,
+                           std::string& described, LoadContext& ctx)
     {
         const Json& v = node.Value();
         if (!v.is_object() || v.size() != 1 || !v.contains("ref") || !v["ref"].is_string())
@@ -140,7 +145,8 @@ private:
         }
         if (e->component)
         {
-            described = "component \"" + id + "\" of type " + (e->component->type ? e->component->type->Name() : "?");
+            described =
+                "component \"" + id + "\" of type " + (e->component->type ? e->component->type->Name() : "?");
             out.push_back({e->component->type, nullptr});
         }
         else if (e->object)

@@ -48,7 +48,8 @@ TEST(QuitTest, TheLoopEndsAfterTheFrameAndScenesUnloadWithTheirDisableSteps)
     fs::remove_all(root);
     fs::create_directories(root / "scenes");
     std::ofstream(root / "build.json") << R"({"scenes": ["Quit"]})";
-    std::ofstream(root / "scenes" / "Quit.json") << R"({"objects": [{"name": "Probe", "components": [{"type": "QuitProbe"}]}]})";
+    std::ofstream(root / "scenes" / "Quit.json")
+        << R"({"objects": [{"name": "Probe", "components": [{"type": "QuitProbe"}]}]})";
 
     AppOptions options;
     options.headless = true;

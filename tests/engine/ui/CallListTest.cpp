@@ -75,13 +75,12 @@ protected:
     // onClickCalls are `calls`.
     void WriteMenu(const std::string& calls)
     {
-        std::ofstream(root / "scenes" / "Menu.json")
-            << R"({"objects": [
+        std::ofstream(root / "scenes" / "Menu.json") << R"({"objects": [
                  {"id": "panel", "name": "Panel", "components": [{"type": "Panel"}]},
                  {"name": "Shop", "components": [{"type": "ShopPanel", "id": "shop"}]},
                  {"id": "play", "name": "Play", "components": [{"type": "RectTransform"},
                    {"type": "Button", "fields": {"onClickCalls": )"
-            << calls << "}}]}]}";
+                                                     << calls << "}}]}]}";
     }
     bool Load()
     {
@@ -116,17 +115,21 @@ TEST_F(CallListTest, ACallListRunsEachCallInOrderWithItsArgument)
     ASSERT_NE(play, nullptr);
     EXPECT_EQ(play->OnClickCalls().Count(), 7u);
     std::vector<std::string> order;
-    play->onClick.Add(nullptr, [&] { order.push_back("code:" + std::to_string(Find<Panel>("Panel")->calls.size())); });
+    play->onClick.Add(nullptr,
+                      [&] { order.push_back("code:" + std::to_string(Find<Panel>("Panel")->calls.size())); });
     play->Click();
     EXPECT_EQ(Find<Panel>("Panel")->calls,
-              (std::vector<std::string>{"Show", "SetFlag(true)", "SetCount(3)", "SetSpeed(2.000000)", "Open(Station 1)"}));
-    EXPECT_EQ(Find<ShopPanel>("Shop")->calls, (std::vector<std::string>{"Show", "Buy"})) << "inherited methods too";
+              (std::vector<std::string>{"Show", "SetFlag(true)", "SetCount(3)", "SetSpeed(2.000000)",
+                                        "Open(Station 1)"}));
+    EXPECT_EQ(Find<ShopPanel>("Shop")->calls, (std::vector<std::string>{"Show", "Buy"}))
+        << "inherited methods too";
     EXPECT_EQ(order, (std::vector<std::string>{"code:0"})) << "code handlers run before the data calls";
 }
 
 TEST_F(CallListTest, DestroyedTargetsAreSkipped)
 {
-    WriteMenu(R"([{"target": {"ref": "shop"}, "method": "Buy"}, {"target": {"ref": "panel"}, "method": "Show"}])");
+    WriteMenu(
+        R"([{"target": {"ref": "shop"}, "method": "Buy"}, {"target": {"ref": "panel"}, "method": "Show"}])");
     ASSERT_TRUE(Load()) << runtime.Scenes().LastError();
     SceneObject::Destroy(SceneObject::Find("Shop"));
     runtime.FlushDestroyed();
@@ -150,8 +153,7 @@ TEST_P(BadCallTest, TheSceneDoesNotLoadAndTheErrorNamesFileAndPath)
 {
     const BadCall& c = GetParam();
     WriteMenu(c.calls);
-    const std::string where =
-        MenuFile() + ": /objects/2/components/1/fields/onClickCalls" + c.path + ": ";
+    const std::string where = MenuFile() + ": /objects/2/components/1/fields/onClickCalls" + c.path + ": ";
     EXPECT_FALSE(Load());
     const std::string error = runtime.Scenes().LastError();
     EXPECT_NE(error.find(where), std::string::npos) << error;
@@ -173,10 +175,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadCall{"TargetTypeLacksIt", R"([{"target": {"ref": "panel"}, "method": "Show"},
                                          {"target": {"ref": "panel"}, "method": "Buy"}])",
                 "/1/method", "unknown method \"Buy\""},
-        BadCall{"ComponentTargetLacksIt", R"([{"target": {"ref": "shop"}, "method": "LoadScene"}])", "/0/method",
-                "on component \"shop\" of type ShopPanel"},
-        BadCall{"StringForInt", R"([{"target": {"ref": "panel"}, "method": "SetCount", "argument": "three"}])",
-                "/0/argument", "takes an int, got a string"},
+        BadCall{"ComponentTargetLacksIt", R"([{"target": {"ref": "shop"}, "method": "LoadScene"}])",
+                "/0/method", "on component \"shop\" of type ShopPanel"},
+        BadCall{"StringForInt",
+                R"([{"target": {"ref": "panel"}, "method": "SetCount", "argument": "three"}])", "/0/argument",
+                "takes an int, got a string"},
         BadCall{"FloatForInt", R"([{"target": {"ref": "panel"}, "method": "SetCount", "argument": 1.5}])",
                 "/0/argument", "takes an int, got a float"},
         BadCall{"MissingArgument", R"([{"target": {"ref": "panel"}, "method": "SetFlag"}])", "/0/argument",

@@ -82,7 +82,8 @@ TEST_F(DrawListTest, OnlyActiveObjectsWithEnabledGraphicsDraw)
     UiImage& child = AddImage("Child", group, Fill(10), Color::Green());
     group.SetEnabled(false);
     Ui().BuildDrawList(batch);
-    EXPECT_EQ(QuadColors(batch), (std::vector<Color>{Color::Green()})) << "a disabled parent graphic hides only itself";
+    EXPECT_EQ(QuadColors(batch), (std::vector<Color>{Color::Green()}))
+        << "a disabled parent graphic hides only itself";
     group.GetObject().SetActive(false);
     batch.Clear();
     Ui().BuildDrawList(batch);

@@ -66,11 +66,12 @@ INSTANTIATE_TEST_SUITE_P(
     Gestures, GestureTest,
     ::testing::Values(
         GestureCase{"PressAndReleaseOnTheButton", {{E::Down, k_OnButton}, {E::Up, k_OnButton}}, 1, 1, false},
-        GestureCase{"HeldForFramesThenReleased",
-                    {{E::Down, k_OnButton}, {E::Move, {500, 950}}, {E::Move, {520, 940}}, {E::Up, {520, 940}}},
-                    1,
-                    1,
-                    false},
+        GestureCase{
+            "HeldForFramesThenReleased",
+            {{E::Down, k_OnButton}, {E::Move, {500, 950}}, {E::Move, {520, 940}}, {E::Up, {520, 940}}},
+            1,
+            1,
+            false},
         GestureCase{"StartedOffTheUiReleasedOverTheButton",
                     {{E::Down, k_OffUi}, {E::Move, k_OnButton}, {E::Up, k_OnButton}},
                     1,

@@ -15,10 +15,10 @@ using namespace ui_test;
                         actual.height - expected.height};
     for (float v : d)
         if (v > tolerance || v < -tolerance)
-            return ::testing::AssertionFailure() << "got {" << actual.x << ", " << actual.y << ", " << actual.width
-                                                 << ", " << actual.height << "}, expected {" << expected.x << ", "
-                                                 << expected.y << ", " << expected.width << ", " << expected.height
-                                                 << "}";
+            return ::testing::AssertionFailure()
+                   << "got {" << actual.x << ", " << actual.y << ", " << actual.width << ", " << actual.height
+                   << "}, expected {" << expected.x << ", " << expected.y << ", " << expected.width << ", "
+                   << expected.height << "}";
     return ::testing::AssertionSuccess();
 }
 
@@ -99,12 +99,11 @@ TEST_P(NestedLayoutTest, RectanglesPivotsAndHitsFollowTheAnchors)
 
 INSTANTIATE_TEST_SUITE_P(
     Sizes, NestedLayoutTest,
-    ::testing::Values(LayoutCase{"Half", 540, 960, 0.5f, {25, 835, 490, 100}, {420, 855, 80, 60}, {10, 15, 25, 30}},
-                      LayoutCase{"Reference", 1080, 1920, 1, {50, 1670, 980, 200}, {840, 1710, 160, 120},
-                                 {20, 30, 50, 60}},
-                      // Landscape: the height limits the scale, the canvas gets wider (2560 units).
-                      LayoutCase{"Landscape", 1024, 768, 0.4f, {20, 668, 984, 80}, {928, 684, 64, 48},
-                                 {8, 12, 20, 24}}),
+    ::testing::Values(
+        LayoutCase{"Half", 540, 960, 0.5f, {25, 835, 490, 100}, {420, 855, 80, 60}, {10, 15, 25, 30}},
+        LayoutCase{"Reference", 1080, 1920, 1, {50, 1670, 980, 200}, {840, 1710, 160, 120}, {20, 30, 50, 60}},
+        // Landscape: the height limits the scale, the canvas gets wider (2560 units).
+        LayoutCase{"Landscape", 1024, 768, 0.4f, {20, 668, 984, 80}, {928, 684, 64, 48}, {8, 12, 20, 24}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UiFixture, ResizingTheWindowKeepsChildrenOnTheirAnchors)

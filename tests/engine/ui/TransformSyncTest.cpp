@@ -35,7 +35,8 @@ TEST_P(TweenLikeMoveTest, WorldWritesBecomeTheAnchoredPosition)
     {
         const float x = 1400 + (home - 1400) * static_cast<float>(i) / steps;
         t.SetPosition({x, t.Position().y, 0});
-        EXPECT_NEAR(rt.AnchoredPosition().x, (x - home) / c.scale, 0.01f) << "read before any layout, step " << i;
+        EXPECT_NEAR(rt.AnchoredPosition().x, (x - home) / c.scale, 0.01f)
+            << "read before any layout, step " << i;
         Frame();
         EXPECT_NEAR(t.Position().x, x, 0.01f) << "the layout keeps the tweened place, step " << i;
         EXPECT_NEAR(rt.ScreenRect().Center().x, x, 0.01f) << "step " << i;
@@ -46,7 +47,8 @@ TEST_P(TweenLikeMoveTest, WorldWritesBecomeTheAnchoredPosition)
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, TweenLikeMoveTest,
-                         ::testing::Values(TweenCase{"Reference", 1080, 1920, 1}, TweenCase{"Half", 540, 960, 0.5f},
+                         ::testing::Values(TweenCase{"Reference", 1080, 1920, 1},
+                                           TweenCase{"Half", 540, 960, 0.5f},
                                            TweenCase{"Landscape", 1024, 768, 0.4f}),
                          [](const auto& info) { return std::string(info.param.name); });
 

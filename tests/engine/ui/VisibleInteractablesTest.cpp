@@ -45,20 +45,23 @@ TEST_F(VisibleInteractablesTest, ListsControlsOnScreenThatAreNotCovered)
     EXPECT_EQ(Paths(), (std::vector<std::string>{"Menu/Panel/Music", "Menu/Panel/Play", "Menu/Panel/Shop",
                                                  "Menu/Panel/Volume"}));
     const auto infos = Ui().VisibleInteractables();
-    const auto it = std::find_if(infos.begin(), infos.end(), [&](const auto& i) { return i.selectable == &play; });
+    const auto it =
+        std::find_if(infos.begin(), infos.end(), [&](const auto& i) { return i.selectable == &play; });
     ASSERT_NE(it, infos.end());
     EXPECT_EQ(it->screenRect.Center(), Vector2(540, 1160));
 
     // A popup over the shop button covers it; a canvas above with a blocker covers everything.
     AddImage("Popup", panel, At({0.5f, 0.5f}, {0, -200}, {50, 50}));
-    EXPECT_EQ(Paths(), (std::vector<std::string>{"Menu/Panel/Music", "Menu/Panel/Play", "Menu/Panel/Volume"}));
+    EXPECT_EQ(Paths(),
+              (std::vector<std::string>{"Menu/Panel/Music", "Menu/Panel/Play", "Menu/Panel/Volume"}));
     Canvas& dialog = MakeCanvas("Dialog", 1);
     UiImage& blocker = AddImage("Blocker", dialog, Fill(), Color::Clear());
     Button& close = AddButton("Close", dialog, At({0.5f, 0.5f}, {0, 0}, {100, 100}));
     EXPECT_EQ(Paths(), (std::vector<std::string>{"Dialog/Close"}));
     blocker.SetRaycastTarget(false);
     close.GetObject().SetActive(false);
-    EXPECT_EQ(Paths(), (std::vector<std::string>{"Menu/Panel/Music", "Menu/Panel/Play", "Menu/Panel/Volume"}));
+    EXPECT_EQ(Paths(),
+              (std::vector<std::string>{"Menu/Panel/Music", "Menu/Panel/Play", "Menu/Panel/Volume"}));
     (void)shop;
 }
 

@@ -68,8 +68,8 @@ TEST_F(WidgetTest, SliderClampsAndReportsOnlyChanges)
     std::vector<float> changes;
     slider.onValueChanged.Add(nullptr, [&](float v) { changes.push_back(v); });
 
-    const SliderCase cases[] = {{-5, 2, false}, {4, 4, true}, {4, 4, false}, {25, 10, true}, {10, 10, false},
-                                {6, 6, true}};
+    const SliderCase cases[] = {{-5, 2, false}, {4, 4, true},    {4, 4, false},
+                                {25, 10, true}, {10, 10, false}, {6, 6, true}};
     for (const SliderCase& c : cases)
     {
         const std::size_t before = changes.size();
@@ -142,12 +142,13 @@ TEST_P(FillTest, TheFilledPartAndItsTextureCoordinates)
 
 INSTANTIATE_TEST_SUITE_P(
     Fills, FillTest,
-    ::testing::Values(FillCase{"LeftQuarter", FillMethod::Horizontal, 0, 0.25f, {100, 200, 100, 100}, {0, 0}, {0.25f, 1}},
-                      FillCase{"RightQuarter", FillMethod::Horizontal, 1, 0.25f, {400, 200, 100, 100}, {0.75f, 0}, {1, 1}},
-                      FillCase{"BottomHalf", FillMethod::Vertical, 0, 0.5f, {100, 200, 400, 50}, {0, 0}, {1, 0.5f}},
-                      FillCase{"TopHalf", FillMethod::Vertical, 1, 0.5f, {100, 250, 400, 50}, {0, 0.5f}, {1, 1}},
-                      FillCase{"OverFullIsFull", FillMethod::Horizontal, 0, 1.5f, {100, 200, 400, 100}, {0, 0}, {1, 1}},
-                      FillCase{"EmptyDrawsNothing", FillMethod::Horizontal, 0, -0.2f, {0, 0, 0, 0}, {0, 0}, {0, 0}}),
+    ::testing::Values(
+        FillCase{"LeftQuarter", FillMethod::Horizontal, 0, 0.25f, {100, 200, 100, 100}, {0, 0}, {0.25f, 1}},
+        FillCase{"RightQuarter", FillMethod::Horizontal, 1, 0.25f, {400, 200, 100, 100}, {0.75f, 0}, {1, 1}},
+        FillCase{"BottomHalf", FillMethod::Vertical, 0, 0.5f, {100, 200, 400, 50}, {0, 0}, {1, 0.5f}},
+        FillCase{"TopHalf", FillMethod::Vertical, 1, 0.5f, {100, 250, 400, 50}, {0, 0.5f}, {1, 1}},
+        FillCase{"OverFullIsFull", FillMethod::Horizontal, 0, 1.5f, {100, 200, 400, 100}, {0, 0}, {1, 1}},
+        FillCase{"EmptyDrawsNothing", FillMethod::Horizontal, 0, -0.2f, {0, 0, 0, 0}, {0, 0}, {0, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WidgetTest, FillAmountIsClamped)

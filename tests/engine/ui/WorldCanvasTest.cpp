@@ -30,7 +30,10 @@ protected:
     }
 
     // Pixels per world unit at `distance` in front of the camera (1920 px high, 60 degrees).
-    static float PixelsPerUnit(float distance) { return 960.0f / (distance * std::tan(30.0f * 3.14159265f / 180)); }
+    static float PixelsPerUnit(float distance)
+    {
+        return 960.0f / (distance * std::tan(30.0f * 3.14159265f / 180));
+    }
 
     Camera* camera = nullptr;
     Canvas* canvas = nullptr;
