@@ -21,16 +21,16 @@ bool MenuPilot::Act()
     {
         engine::InputModule::Current().Inject(engine::PointerEvent::Up, m_at);
         m_down = false;
-        m_wait = settleFrames;
+        m_looked = 0;
         return true;
     }
-    if (m_wait > 0)
+    std::string name;
+    if (!FindWanted(m_at, name))
     {
-        --m_wait;
+        m_looked = 0;
         return false;
     }
-    std::string name;
-    if (!FindWanted(m_at, name)) return false;
+    if (++m_looked < lookFrames) return false;
     engine::InputModule::Current().Inject(engine::PointerEvent::Down, m_at);
     m_down = true;
     m_lastPressed = name;

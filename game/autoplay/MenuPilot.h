@@ -15,8 +15,8 @@ class MenuPilot
 public:
     // Buttons that move the game on, most urgent first.
     std::vector<std::string> wanted = {"Continue Button", "OK Button", "Next Button", "Start Button"};
-    // Frames to wait after a press before looking again (the screen changes in between).
-    int settleFrames = 30;
+    // Frames a wanted button must stay in view before the press: a player reads the screen first.
+    int lookFrames = 75;
 
     // Acts at most once per frame; true while a press is under way or was just made.
     bool Act();
@@ -28,7 +28,7 @@ private:
 
     bool m_down = false;
     engine::Vector2 m_at;
-    int m_wait = 0;
+    int m_looked = 0;
     std::string m_lastPressed;
 };
 
