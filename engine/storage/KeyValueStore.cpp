@@ -243,6 +243,9 @@ struct KeyValueStore::Impl
     sqlite3_stmt* removeAll = nullptr;
     sqlite3_stmt* list = nullptr;
     std::string label = ":memory:";
+    // Counts connections made, so a transaction can tell it outlived its own.
+    std::uint64_t connection = 0;
+    int transactionDepth = 0;
 
     Impl() = default;
     Impl(const Impl&) = delete;
@@ -258,15 +261,27 @@ struct KeyValueStore::Impl
         }
         // A damaged store is moved aside as it is: no checkpoint folds its -wal into it on close.
         if (keepWal && db != nullptr) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        // Closing with a transaction open rolls it back, as a kill would.
         sqlite3_close(db);
         db = nullptr;
+        transactionDepth = 0;
     }
 
     OpenOutcome Connect(const std::string& name, bool inMemory);
     void Upsert(std::string_view operation, std::string_view key, const StoredValue& value);
     void Run(std::string_view operation, sqlite3_stmt* stmt, std::string_view key);
     Found Lookup(std::string_view key, StoredValue& out) const;
+    void Exec(std::string_view operation, const char* sql);
 };
+
+void KeyValueStore::Impl::Exec(std::string_view operation, const char* sql)
+{
+    if (db == nullptr) return;
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        Log::Error("KeyValueStore: " + std::string(operation) + " on " + label +
+                   " failed: " + Describe(db, rc));
+}
 
 OpenOutcome KeyValueStore::Impl::Connect(const std::string& name, bool inMemory)
 {
@@ -284,6 +299,7 @@ OpenOutcome KeyValueStore::Impl::Connect(const std::string& name, bool inMemory)
         return OpenOutcome{OpenStatus::Unusable, std::move(reason)};
     };
 
+    ++connection;
     int rc = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK)
     {
@@ -546,6 +562,24 @@ void KeyValueStore::DeleteAll()
 }
 
 void KeyValueStore::Save() {}
+
+KeyValueStore::Transaction::Transaction(KeyValueStore& store)
+    : m_store(store), m_connection(store.m_impl->connection)
+{
+    Impl& impl = *m_store.m_impl;
+    if (impl.db == nullptr) return;
+    if (impl.transactionDepth++ == 0) impl.Exec("beginning a transaction", "BEGIN IMMEDIATE");
+}
+
+KeyValueStore::Transaction::~Transaction()
+{
+    Impl& impl = *m_store.m_impl;
+    if (impl.db == nullptr || impl.connection != m_connection || impl.transactionDepth == 0) return;
+    if (--impl.transactionDepth > 0) return;
+    if (sqlite3_get_autocommit(impl.db) != 0) return; // the begin failed: each set committed alone
+    impl.Exec("committing a transaction", "COMMIT");
+    if (sqlite3_get_autocommit(impl.db) == 0) impl.Exec("rolling back a transaction", "ROLLBACK");
+}
 
 std::vector<std::string> KeyValueStore::Keys() const
 {

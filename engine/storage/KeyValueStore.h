@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -76,6 +77,26 @@ public:
     void DeleteAll();
     /// Nothing to flush: every set is already committed. Kept for callers that save explicitly.
     void Save();
+
+    /// Holds the sets, deletes included, made while it lives in one commit: a process killed before
+    /// it ends keeps none of them, never some. A transaction opened inside another joins the outer one.
+    class Transaction
+    {
+    public:
+        /// Begins (or joins) a transaction on `store`.
+        explicit Transaction(KeyValueStore& store);
+        /// Commits, unless an outer transaction is still open.
+        ~Transaction();
+        /// Not copyable: it ends exactly once.
+        Transaction(const Transaction&) = delete;
+        /// Not copyable: it ends exactly once.
+        Transaction& operator=(const Transaction&) = delete;
+
+    private:
+        KeyValueStore& m_store;
+        // The connection it began on; a store reopened meanwhile has nothing of it left to commit.
+        std::uint64_t m_connection;
+    };
 
     /// All keys, in byte order.
     std::vector<std::string> Keys() const;
