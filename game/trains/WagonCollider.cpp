@@ -115,7 +115,8 @@ void WagonCollider::CountTutorialBoarders(int count)
 {
     trainTutorialEvent->Count += count;
     TutorialPanelHook::HideTutorialPanel();
-    if (trainTutorialEvent->Count != k_TutorialBoarders) return;
+    // At three or more: groups of two and two must end the tutorial too.
+    if (trainTutorialEvent->Count < k_TutorialBoarders) return;
     trainTutorialEvent->Raise();
     if (auto* owner = GetComponentInParent<TrainController>())
         if (owner->trainDoor) owner->trainDoor->Close();

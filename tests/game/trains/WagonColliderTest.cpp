@@ -192,14 +192,14 @@ protected:
     int panelHides = 0;
 };
 
-TEST_F(TutorialWagonTest, CounterRaisesAndSendsTheTrainAwayAtExactlyThree)
+TEST_F(TutorialWagonTest, CounterRaisesAndSendsTheTrainAwayOnceItReachesThree)
 {
     struct Case
     {
         std::vector<int> bursts; // boarders scored per burst
         int raisedAfterBurst;    // 1-based; 0 = never
     };
-    for (const Case& c : {Case{{3}, 1}, Case{{2, 1}, 2}, Case{{1, 1, 1}, 3}, Case{{2, 2}, 0}, Case{{4}, 0}})
+    for (const Case& c : {Case{{3}, 1}, Case{{2, 1}, 2}, Case{{1, 1, 1}, 3}, Case{{2, 2}, 2}, Case{{4}, 1}})
     {
         SCOPED_TRACE(::testing::PrintToString(c.bursts));
         engine::Runtime local;
