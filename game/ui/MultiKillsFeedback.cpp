@@ -32,9 +32,12 @@ void MultiKillsFeedback::Show_Combo_Feedback()
         engine::UiImage* image = ComboSpritePrefab.Get();
         if (image && ComboSprites.size() >= k_PictureCount)
             image->SetSprite(ComboSprites[static_cast<std::size_t>(PictureIndexForCount(n))].Get());
-        else if (image)
+        else if (image && !m_warnedPictures)
+        {
             engine::Log::Warning("MultiKillsFeedback on \"" + GetObject().Name() +
                                  "\" needs 10 combo pictures");
+            m_warnedPictures = true;
+        }
         SetComboText(n);
         if (image)
         {

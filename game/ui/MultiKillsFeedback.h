@@ -40,6 +40,8 @@ private:
     void Show_Combo_Feedback();
     void Disable_Combo_Text();
     void SetComboText(int count);
+
+    bool m_warnedPictures = false;
 };
 
 } // namespace game

@@ -59,9 +59,11 @@ void TimeBar::Setcolor(BarColor type)
     const auto i = static_cast<std::size_t>(type);
     if (i >= color.size())
     {
-        if (i == 0) return; // no colours at all: the bar keeps its own
-        engine::Log::Warning("TimeBar on \"" + GetObject().Name() + "\" has " + std::to_string(color.size()) +
-                             " colours, needs 3");
+        // The bar keeps its own colour; said once, not on every step.
+        if (!m_warnedColours)
+            engine::Log::Warning("TimeBar on \"" + GetObject().Name() + "\" has " +
+                                 std::to_string(color.size()) + " colours, needs 3");
+        m_warnedColours = true;
         return;
     }
     if (barImage) barImage->SetColor(color[i]);

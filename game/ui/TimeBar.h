@@ -47,6 +47,7 @@ private:
     void OnFillStep();
 
     engine::TweenHandle m_fill;
+    bool m_warnedColours = false;
 };
 
 } // namespace game

@@ -30,10 +30,13 @@ void UIJuicy::ShowEncouragingWord(int peopleCount)
     {
         if (m_EncouragingWords.size() >= k_PictureCount)
             image->SetSprite(m_EncouragingWords[static_cast<std::size_t>(entry)].Get());
-        else
+        else if (!m_warnedPictures)
+        {
             engine::Log::Warning("UIJuicy on \"" + GetObject().Name() +
                                  "\" needs 10 encouraging words, has " +
                                  std::to_string(m_EncouragingWords.size()));
+            m_warnedPictures = true;
+        }
     }
     SetComboText(peopleCount);
     if (!image) return;

@@ -38,6 +38,7 @@ private:
     engine::TweenHandle m_popIn;
     engine::Vector3 m_restingScale;
     bool m_restingScaleKnown = false;
+    bool m_warnedPictures = false;
 };
 
 // Entry of a ten-picture table for a count (3..11 -> count - 3, 12 and more -> 9), or -1 below 3.

@@ -6,6 +6,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
 using namespace engine;
@@ -248,6 +249,32 @@ TEST_F(LifecycleTest, AsyncLoadHoldsAtNinetyPercentUntilActivationIsAllowed)
     EXPECT_EQ(rt.Scenes().LoadSceneAsync("Nowhere"), nullptr);
 }
 
+TEST_F(LifecycleTest, ANewSceneStartsAtFullSpeedAndAFailedBackgroundLoadSaysSo)
+{
+    rt.Scenes().RegisterScene("Next", [](Scene&, std::string&) { return true; });
+    rt.Scenes().RegisterScene("Broken",
+                              [](Scene&, std::string& error)
+                              {
+                                  error = "broken";
+                                  return false;
+                              });
+    for (float scale : {0.0f, 0.1f})
+    {
+        Time::SetTimeScale(scale); // left paused or mid-aim
+        ASSERT_TRUE(rt.Scenes().LoadScene("Next"));
+        EXPECT_EQ(Time::TimeScale(), 1) << scale;
+    }
+    Time::SetTimeScale(0);
+    auto op = rt.Scenes().LoadSceneAsync("Broken");
+    ASSERT_TRUE(op);
+    for (int i = 0; i < 5; ++i)
+        rt.Step(0.016f);
+    EXPECT_TRUE(op->IsDone());
+    EXPECT_TRUE(op->Failed());
+    EXPECT_EQ(Time::TimeScale(), 0) << "the scene did not change";
+    EXPECT_EQ(rt.Scenes().GetActiveScene().Name(), "Next");
+}
+
 TEST_F(LifecycleTest, ComponentsAddedDuringUpdateStartNextFrame)
 {
     struct Spawner : Component
@@ -285,7 +312,8 @@ TEST_F(LifecycleTest, FindAndTags)
 
 } // namespace
 
-namespace {
+namespace
+{
 
 // Disable steps of an unloading scene may still reach the scene's other objects.
 TEST_F(LifecycleTest, SceneUnloadRunsAllDisableStepsBeforeAnyDestroy)

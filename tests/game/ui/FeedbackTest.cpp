@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "UiFixture.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Sprite.h"
 #include "game/ui/MultiKillsFeedback.h"
 #include "game/ui/TimeBar.h"
@@ -166,6 +167,34 @@ TEST_F(TimeBarTest, AnEmptyBarStaysEmptyAndStillCallsBack)
     Frames(130);
     EXPECT_EQ(image->FillAmount(), 0);
     EXPECT_EQ(done, 1);
+}
+
+TEST_F(FeedbackTest, TooFewPicturesOrColoursAreSaidOnceAndChangeNothing)
+{
+    int warnings = 0;
+    engine::Log::SetSink([&warnings](engine::LogLevel level, std::string_view)
+                         { warnings += level == engine::LogLevel::Warning; });
+    UIJuicy& juicy = AddView<UIJuicy>("Juicy");
+    engine::UiImage& image = AddImage("Word", juicy.GetTransform());
+    juicy.ComboSpritePrefab.Reset(&image);
+    juicy.m_EncouragingWords = {engine::Ref<engine::Sprite>(sprites[0].get())};
+    image.SetSprite(original.get());
+    juicy.ShowEncouragingWord(5);
+    juicy.ShowEncouragingWord(7);
+    EXPECT_EQ(EntryShown(image), -2);
+    EXPECT_EQ(warnings, 1);
+
+    engine::UiImage& barImage = AddImage("Bar", canvas->GetTransform());
+    engine::SceneObject* holder = engine::SceneObject::Create("Timer");
+    holder->SetActive(false);
+    TimeBar& bar = holder->AddComponent<TimeBar>();
+    bar.barImage.Reset(&barImage);
+    bar.color = {engine::Color{0, 1, 0, 1}};
+    holder->SetActive(true);
+    Frames(320); // every step past 0.4 asks for the missing yellow and red
+    EXPECT_EQ(barImage.GetColor(), (engine::Color{0, 1, 0, 1}));
+    EXPECT_EQ(warnings, 2);
+    engine::Log::SetSink(nullptr);
 }
 
 } // namespace
