@@ -8,4 +8,7 @@ cmake --preset asan
 cmake --build --preset asan -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# Mesa's software renderer draws on the calling thread: no worker threads for LeakSanitizer's
+# stop-the-world tracer to trip over at exit (the pictures are the same bytes either way).
+export LP_NUM_THREADS=${LP_NUM_THREADS:-0}
 ctest --test-dir build/asan --output-on-failure -j "$jobs"

@@ -82,4 +82,15 @@ TEST_F(LevelLoaderTest, ASceneThatFailsToBuildLeavesTheLoaderWhereItIs)
     EXPECT_TRUE(loader->operation->Failed());
 }
 
+TEST_F(LevelLoaderTest, ANextSceneMissingFromTheBuildListStartsNoLoad)
+{
+    Build(true);
+    rt.Scenes().SetBuildList({"Loading", "Station 1", "Station 2"});
+    const std::string before = Scene();
+    Frames(60 * 5);
+    EXPECT_EQ(loader->operation, nullptr);
+    EXPECT_EQ(bar->FillAmount(), 0);
+    EXPECT_EQ(Scene(), before);
+}
+
 } // namespace
