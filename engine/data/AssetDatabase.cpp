@@ -143,6 +143,7 @@ void AssetDatabase::LoadInto(Entry& entry, const std::string& key)
     std::unique_ptr<Asset> asset = type->CreateAsset();
     Asset& a = *asset;
     a.SetAssetPath(key);
+    a.SetContentRoot(m_root);
     a.SetName(stem);
     if (auto n = doc->find("name"); n != doc->end())
     {
@@ -160,6 +161,10 @@ void AssetDatabase::LoadInto(Entry& entry, const std::string& key)
     if (fields) SetFieldValues(ctx, *type, self, *fields, fieldsPath);
     type->RunAfterLoad(self);
     a.OnLoaded();
+    std::vector<std::string> problems;
+    a.CheckLoaded(problems);
+    for (const std::string& p : problems)
+        ctx.Error(root, p);
 }
 
 bool AssetDatabase::Add(std::string path, std::unique_ptr<Asset> asset)

@@ -33,7 +33,10 @@ void Texture::SetImage(Image image)
 bool Texture::Reload(std::string& error)
 {
     std::filesystem::path path(m_file);
-    if (path.is_relative()) path = std::filesystem::path(AssetDatabase::Global().ContentRoot()) / path;
+    if (path.is_relative())
+        path = std::filesystem::path(ContentRoot().empty() ? AssetDatabase::Global().ContentRoot()
+                                                           : ContentRoot()) /
+               path;
     Image image;
     if (!Image::ReadFile(path.string(), image, error)) return false;
     SetImage(std::move(image));

@@ -27,10 +27,16 @@ bool Sprite::HasBorder() const
 
 void Sprite::OnLoaded()
 {
+    m_loadError.clear();
     if (m_file.empty()) return;
+    m_texture.SetContentRoot(ContentRoot());
     m_texture.SetFile(m_file);
-    std::string error;
-    if (!m_texture.Reload(error)) Log::Error("Sprite \"" + AssetPath() + "\": " + error);
+    if (!m_texture.Reload(m_loadError) && m_loadError.empty()) m_loadError = "cannot read " + m_file;
+}
+
+void Sprite::CheckLoaded(std::vector<std::string>& problems) const
+{
+    if (!m_loadError.empty()) problems.push_back("field \"file\": " + m_loadError);
 }
 
 } // namespace engine

@@ -37,10 +37,13 @@ public:
     /// True when any side of the border is set.
     bool HasBorder() const;
 
-    /// Reads the file into the texture (a failure is logged and leaves a white picture).
+    /// Reads the file into the texture (a failure leaves a white picture and fails the load).
     void OnLoaded() override;
+    /// The picture that could not be read, if any.
+    void CheckLoaded(std::vector<std::string>& problems) const override;
 
 private:
+    std::string m_loadError;
     std::string m_file;
     std::array<float, 4> m_border{0, 0, 0, 0};
     Texture m_texture;
