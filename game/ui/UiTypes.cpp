@@ -1,13 +1,19 @@
 #include "game/ui/UiTypes.h"
 
 #include "engine/data/Registry.h"
+#include "game/ui/CashDisplay.h"
+#include "game/ui/CollectableAnimatedUI.h"
 #include "game/ui/GameoverScreen.h"
 #include "game/ui/HUD.h"
 #include "game/ui/HyperCasualButton.h"
+#include "game/ui/InGameUI.h"
+#include "game/ui/LevelCompleteScreen.h"
 #include "game/ui/LevelLoader.h"
 #include "game/ui/MainMenu.h"
 #include "game/ui/MainMenuSceneManager.h"
 #include "game/ui/MainPanel.h"
+#include "game/ui/MapPanel.h"
+#include "game/ui/MoveType.h"
 #include "game/ui/MultiKillsFeedback.h"
 #include "game/ui/PauseMenu.h"
 #include "game/ui/SceneLoadButton.h"
@@ -44,6 +50,12 @@ void RegisterUiTypes(engine::Registry& r)
     MainMenuSceneManager::Register(r);
     SceneLoadButton::Register(r);
     MainPanel::Register(r);
+    RegisterMoveType(r);
+    InGameUI::Register(r);
+    CashDisplay::Register(r);
+    CollectableAnimatedUI::Register(r);
+    LevelCompleteScreen::Register(r);
+    MapPanel::Register(r);
 }
 
 } // namespace game
