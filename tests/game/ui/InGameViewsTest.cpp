@@ -43,6 +43,38 @@ protected:
     std::vector<UnlockableObject*> objects;
 };
 
+// Level numbers ----------------------------------------------------------------------------------
+
+struct LevelTextCase
+{
+    int stored;
+    const char* left;
+    const char* right;
+    bool warns;
+};
+
+class LevelTextTest : public InGameViewsTest, public ::testing::WithParamInterface<LevelTextCase>
+{
+};
+
+TEST_P(LevelTextTest, TheViewShowsTheStoredLevelAndTheNextOne)
+{
+    const LevelTextCase& c = GetParam();
+    save->SetTotalLevel(c.stored);
+    MakeMissions();
+    Frames(1); // the view starts once the level has shown it
+    EXPECT_EQ(leftLevel->Text(), c.left);
+    EXPECT_EQ(rightLevel->Text(), c.right);
+    EXPECT_EQ(LogCount(engine::LogLevel::Warning, "TotalPlayedLevel"), c.warns ? 1 : 0);
+}
+
+// A stored count below 1 is no level a player has reached: it reads as the first.
+INSTANTIATE_TEST_SUITE_P(Stored, LevelTextTest,
+                         ::testing::Values(LevelTextCase{4, "4", "5", false},
+                                           LevelTextCase{1, "1", "2", false},
+                                           LevelTextCase{0, "1", "2", true},
+                                           LevelTextCase{-3, "1", "2", true}));
+
 // Icon streams -----------------------------------------------------------------------------------
 
 struct StreamCase

@@ -137,16 +137,22 @@ TEST_F(LevelEndViewsTest, NextLoadsTheStoredStationOnlyWhileTheScreenIsShown)
     HyperCasualButton& next = AddButton("Next", complete->GetTransform());
     complete->m_NextButton.Reset(&next);
     Frames(1);
-    for (int stored : {2, 1})
+    struct Case
     {
-        SCOPED_TRACE(stored);
-        save->SetPlayingStation(stored);
+        int stored;
+        const char* scene;
+    };
+    // A stray stored value plays the first station.
+    for (const Case& c : {Case{2, "Station 2"}, Case{1, "Station 1"}, Case{7, "Station 1"}})
+    {
+        SCOPED_TRACE(c.stored);
+        save->SetPlayingStation(c.stored);
         loaded.clear();
         Click(next);
         EXPECT_TRUE(loaded.empty()) << "hidden, the screen hears nothing";
         complete->Show();
         Click(next);
-        EXPECT_EQ(loaded, std::vector<std::string>{"Station " + std::to_string(stored)});
+        EXPECT_EQ(loaded, std::vector<std::string>{c.scene});
         complete->Hide();
     }
 }
@@ -306,6 +312,17 @@ TEST_F(MapTest, TheNotificationButtonSwapsTheInLevelViewsForTheMapAndClosingSwap
         EXPECT_FALSE(CameraOn());
         EXPECT_TRUE(notification->GetObject().ActiveInHierarchy()) << "the button stays revealed";
     }
+}
+
+TEST_F(MapTest, WithoutAMapTheNotificationButtonLeavesTheInLevelViewsUp)
+{
+    MakeMapLevel();
+    engine::SceneObject::Destroy(&map->GetObject());
+    level->StationAlarm();
+    Seconds(0.8f);
+    Click(*notification);
+    EXPECT_TRUE(hud->IsShown());
+    EXPECT_TRUE(inGame->IsShown());
 }
 
 } // namespace
