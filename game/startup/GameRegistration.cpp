@@ -5,6 +5,7 @@
 #include "game/control/ControlReport.h"
 #include "game/control/ControlTypes.h"
 #include "game/framework/FrameworkTypes.h"
+#include "game/level/LevelReport.h"
 #include "game/level/LevelTypes.h"
 #include "game/passengers/PassengerReport.h"
 #include "game/passengers/PassengerTypes.h"
@@ -39,6 +40,7 @@ void AddGameReportFields()
     AddTrainReportFields();
     AddControlReportFields();
     AddUiReportFields();
+    AddLevelReportFields();
 }
 
 } // namespace game
