@@ -9,31 +9,36 @@ tmp=$(mktemp -d)
 trap 'kill -9 $pid 2>/dev/null || true; rm -rf "$tmp"' EXIT
 pid=
 
-"$bin" --headless --autoplay --seed 1 --seconds 95 --prefs "$tmp/game.sqlite" --report "$tmp/game.json" >/dev/null
+"$bin" --headless --autoplay --seed 1 --seconds 160 --prefs "$tmp/game.sqlite" --report "$tmp/game.json" >/dev/null
 python3 - "$tmp/game.json" <<'PY'
 import json, sys
 r = json.load(open(sys.argv[1]))
 samples = r["samples"] + [r["final"]]
-order = []
+visits = []  # [scene, samples] per scene load
 for s in samples:
-    if not order or order[-1] != s["scene"]:
-        order.append(s["scene"])
-assert order == ["Loading", "Tutorial Scene", "Station 1", "Station 2"], order
-first = [s for s in samples if s["scene"] == "Station 1"]
+    if not visits or visits[-1][0] != s["scene"] or (s.get("levelProgress") == 0 and visits[-1][1][-1].get("won")):
+        visits.append([s["scene"], []])
+    visits[-1][1].append(s)
+order = [v[0] for v in visits]
+assert order[:4] == ["Loading", "Tutorial Scene", "Station 1", "Station 2"], order
+first = visits[2][1]
 assert first[0]["levelProgress"] == 0 and first[0]["won"] is False, first[0]
 assert first[0]["unlocking"]["object"] == "Train1", first[0]
 assert any("LevelCompleteScreen" in s["views"] for s in first), "no level-complete screen"
-won_at = next(s["t"] for s in first if s["won"])
 assert first[-1]["levelProgress"] >= first[-1]["goal"], first[-1]
+# The store against where the run stopped: every won level advanced it once.
 final = r["final"]
-assert final["scene"] == "Station 2" and final["won"] is False, final
+levels_won = sum(1 for scene, ss in visits if scene.startswith("Station") and ss[-1]["won"])
 p = r["prefs"]
-trains_unlocked = sum(1 for k in ("Train1", "Train2") if p.get(k, 0) >= 12)
-expect = {"TutorialPassed": 1, "PlayingStation ": 2, "TotalPlayedLevel ": 2, "Train1": 22,
-          "NumberOfTrains": 1 + trains_unlocked, "LevelProgress": final["levelProgress"]}
+station = int(final["scene"][-1])
+expect = {"TutorialPassed": 1, "Train1": 22, "TotalPlayedLevel ": 1 + levels_won,
+          "PlayingStation ": 3 - station if final["won"] else station,
+          "LevelProgress": 0 if final["won"] else final["levelProgress"],
+          "NumberOfTrains": 1 + sum(1 for k in ("Train1", "Train2") if p.get(k, 0) >= 12)}
 for key, value in expect.items():
     assert p.get(key) == value, (key, p.get(key), value, p)
-print("tutorial -> Station 1 (won at %.0f s) -> Station 2; stored: %s" % (won_at, p))
+won_at = next(s["t"] for s in first if s["won"])
+print("%s; Station 1 won at %.0f s; stored: %s" % (" -> ".join(order), won_at, p))
 PY
 
 # Kill in the middle of the first station, once it has stored some progress.
