@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "LevelFixture.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "game/framework/TutorialEvent.h"
 #include "game/level/TutorialInventory.h"
 #include "game/trains/TrainSpawner.h"
@@ -31,6 +33,8 @@ protected:
         endPart = engine::SceneObject::Create("End Tutorial", &panel->GetTransform());
         endPart->SetActive(false);
         panel->EndTutorialPanel.Reset(endPart);
+        okay = &AddButton("OK", endPart->GetTransform());
+        panel->m_OkayButton.Reset(okay);
         MakeManager();
         panel->Show();
         save->SetNumberOfTrains(2);
@@ -90,6 +94,7 @@ protected:
     TutorialEvent tutorial;
     TutorialEvent drag;
     TutorialPanel* panel = nullptr;
+    HyperCasualButton* okay = nullptr;
     engine::SceneObject* endPart = nullptr;
     TrainSpawner* line = nullptr;
     TrainController* train = nullptr;
@@ -145,8 +150,18 @@ INSTANTIATE_TEST_SUITE_P(Groups, TutorialGroupsTest,
                          ::testing::Values(GroupsCase{{1, 1, 1}, 3, 0}, GroupsCase{{2, 1}, 2, 0},
                                            GroupsCase{{2, 2}, 2, 0}, GroupsCase{{1, 1, 1}, 3, 2}));
 
-TEST_F(TutorialTest, ALateBoardingAfterTheEndLeavesThePanelAndItsClosingPartComes)
+TEST_F(TutorialTest, ALateBoardingAfterTheEndLeavesThePanelAndItsClosingPartComesWithItsOkButton)
 {
+    rt.Scenes().SetBuildList({"Loading", "Station 1", "Station 2", "Main Panel", "Tutorial Scene"});
+    std::vector<std::string> loaded;
+    // Noted and refused, so the tutorial under test stays.
+    rt.Scenes().RegisterScene("Station 1",
+                              [&loaded](engine::Scene&, std::string& error)
+                              {
+                                  loaded.emplace_back("Station 1");
+                                  error = "test";
+                                  return false;
+                              });
     MakeTutorial();
     Board(3);
     Seconds(0.4f); // ended 0.1 s ago
@@ -160,6 +175,8 @@ TEST_F(TutorialTest, ALateBoardingAfterTheEndLeavesThePanelAndItsClosingPartCome
     Seconds(0.6f); // 1.1 s after the end
     EXPECT_TRUE(panel->IsShown());
     EXPECT_TRUE(endPart->ActiveSelf());
+    Click(*okay);
+    EXPECT_EQ(loaded, std::vector<std::string>{"Station 1"});
 }
 
 TEST_F(TutorialTest, AfterTheEndNoFurtherTrainIsSent)
