@@ -69,6 +69,10 @@ struct StoredCase
     float stored;
     bool hidden;
 };
+void PrintTo(const StoredCase& c, std::ostream* os)
+{
+    *os << "stored " << c.stored << (c.hidden ? ", hidden" : ", shown");
+}
 
 class TrainUnlockStoredTest : public TrainUnlockTest, public ::testing::WithParamInterface<StoredCase>
 {

@@ -113,6 +113,11 @@ struct GroupsCase
     int endsAtGroup;         // 1-based
     int leftOver;            // the channel's count when the scene starts
 };
+void PrintTo(const GroupsCase& c, std::ostream* os)
+{
+    *os << ::testing::PrintToString(c.groups) << " ends at group " << c.endsAtGroup << ", left over "
+        << c.leftOver;
+}
 
 class TutorialGroupsTest : public TutorialTest, public ::testing::WithParamInterface<GroupsCase>
 {

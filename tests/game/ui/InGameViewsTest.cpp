@@ -52,6 +52,10 @@ struct LevelTextCase
     const char* right;
     bool warns;
 };
+void PrintTo(const LevelTextCase& c, std::ostream* os)
+{
+    *os << "stored " << c.stored;
+}
 
 class LevelTextTest : public InGameViewsTest, public ::testing::WithParamInterface<LevelTextCase>
 {
@@ -83,6 +87,10 @@ struct StreamCase
     bool mission;
     int icons;
 };
+void PrintTo(const StreamCase& c, std::ostream* os)
+{
+    *os << "amount " << c.amount << (c.mission ? " with" : " without") << " a mission";
+}
 
 class IconStreamTest : public InGameViewsTest, public ::testing::WithParamInterface<StreamCase>
 {
@@ -144,6 +152,10 @@ struct MissionEndCase
     std::vector<float> unlockXPs;
     int icons; // sent in all by a stream of 10 whose first mission is filled after 3 icons
 };
+void PrintTo(const MissionEndCase& c, std::ostream* os)
+{
+    *os << c.unlockXPs.size() << " missions";
+}
 
 class StreamMissionEndTest : public InGameViewsTest, public ::testing::WithParamInterface<MissionEndCase>
 {
@@ -194,6 +206,10 @@ struct PathCase
     MoveType type;
     bool arrives;
 };
+void PrintTo(const PathCase& c, std::ostream* os)
+{
+    *os << "path type " << static_cast<int>(c.type);
+}
 
 class IconPathTest : public InGameViewsTest, public ::testing::WithParamInterface<PathCase>
 {
