@@ -26,6 +26,7 @@ constexpr std::string_view k_createTable =
 constexpr int k_busyTimeoutMs = 2000;
 
 KeyValueStore* g_current = nullptr;
+std::uint64_t g_generation = 0;
 
 enum class OpenStatus
 {
@@ -245,6 +246,8 @@ struct KeyValueStore::Impl
     std::string label = ":memory:";
     // Counts connections made, so a transaction can tell it outlived its own.
     std::uint64_t connection = 0;
+    // Unique across all stores of the process.
+    std::uint64_t generation = 0;
     int transactionDepth = 0;
 
     Impl() = default;
@@ -300,6 +303,7 @@ OpenOutcome KeyValueStore::Impl::Connect(const std::string& name, bool inMemory)
     };
 
     ++connection;
+    generation = ++g_generation;
     int rc = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK)
     {
@@ -549,6 +553,17 @@ bool KeyValueStore::HasKey(std::string_view key) const
 {
     StoredValue stored;
     return m_impl->Lookup(key, stored) != Found::No;
+}
+
+std::uint64_t KeyValueStore::Generation() const
+{
+    return m_impl->generation;
+}
+
+bool KeyValueStore::HasValueOfType(std::string_view key, ValueType type) const
+{
+    StoredValue stored;
+    return m_impl->Lookup(key, stored) == Found::Yes && stored.type == type;
 }
 
 void KeyValueStore::DeleteKey(std::string_view key)

@@ -52,6 +52,8 @@ public:
     bool Open(const std::filesystem::path& path);
     /// Replaces the current store with an empty in-memory one.
     void OpenInMemory();
+    /// Different for every opening of any store, so a reopened store is never taken for the old one.
+    std::uint64_t Generation() const;
     /// True when values go to a file (false for in-memory stores).
     bool IsPersistent() const;
     /// File the store writes to; empty for an in-memory store.
@@ -71,6 +73,8 @@ public:
     void SetString(std::string_view key, std::string_view value);
     /// True when `key` holds a value of any type.
     bool HasKey(std::string_view key) const;
+    /// True when `key` holds a readable value of `type` (false when absent, of another type or damaged).
+    bool HasValueOfType(std::string_view key, ValueType type) const;
     /// Removes `key` if present.
     void DeleteKey(std::string_view key);
     /// Removes every key.

@@ -6,6 +6,7 @@
 #include "game/control/ControlReport.h"
 #include "game/control/ControlTypes.h"
 #include "game/framework/FrameworkTypes.h"
+#include "game/level/LevelReport.h"
 #include "game/level/LevelTypes.h"
 #include "game/passengers/PassengerReport.h"
 #include "game/passengers/PassengerTypes.h"
@@ -41,6 +42,7 @@ void AddGameReportFields()
     AddTrainReportFields();
     AddControlReportFields();
     AddUiReportFields();
+    AddLevelReportFields();
 }
 
 } // namespace game
