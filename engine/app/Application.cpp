@@ -183,8 +183,8 @@ int Application::RunWindowed(Runtime& rt, Window& window, FrameWatch& watch)
         rt.Step(dt);
         if (!AfterFrame(rt, watch)) return 1;
         window.Present();
-        // The first frame's period is the start-up, not a frame.
-        if (rt.GetClock().frameCount > 1)
+        // The first two periods hold the start-up and the first upload of every mesh, not frames.
+        if (rt.GetClock().frameCount > 2)
             watch.window.Add(dt, std::chrono::duration<double>(Clock::now() - now).count());
         PaceFrame(now);
     }
