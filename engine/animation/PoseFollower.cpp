@@ -52,12 +52,24 @@ void PoseFollower::PoseOffset(int pose, float phase, Vector3& position, Quaterni
     }
 }
 
+const RigidBody* PoseFollower::Body()
+{
+    // A body may be added at any time; looking for one only when the components change keeps the
+    // dynamic casts out of the frame.
+    const std::uint32_t version = GetObject().ComponentsVersion();
+    if (!m_body && version != m_bodyVersion)
+    {
+        m_body.Reset(GetComponent<RigidBody>());
+        m_bodyVersion = version;
+    }
+    return m_body.Get();
+}
+
 void PoseFollower::OnLateUpdate()
 {
     const Animator* animator = m_animator.Get();
     if (!animator || !animator->IsActiveAndEnabled()) return;
-    // Looked up each frame: a body may be added or switched to dynamic at any time.
-    if (const RigidBody* body = GetComponent<RigidBody>(); body && !body->IsKinematic()) return;
+    if (const RigidBody* body = Body(); body && !body->IsKinematic()) return;
     Vector3 position;
     Quaternion rotation;
     PoseOffset(static_cast<int>(animator->Pose()), animator->Phase(), position, rotation);
