@@ -2,6 +2,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/storage/KeyValueStore.h"
 
 namespace engine
@@ -55,6 +56,13 @@ ReportValue Report::MakeSample()
     s.Set("t", static_cast<double>(rt.GetClock().unscaledTime));
     s.Set("frame", static_cast<long long>(rt.GetClock().frameCount));
     s.Set("timeScale", rt.GetClock().timeScale);
+    if (const RenderWorld* world = rt.FindModule<RenderWorld>(); world && world->RenderEnabled())
+    {
+        const RenderWorld::FrameStats stats = world->LastFrameStats();
+        s.Set("meshDraws", stats.meshDraws);
+        s.Set("drawBatches", stats.meshBatches);
+        if (stats.drawCalls >= 0) s.Set("drawCalls", stats.drawCalls);
+    }
     for (const auto& c : Contributors())
         c(s);
     return s;

@@ -2,6 +2,7 @@
 
 #include "engine/app/EngineTypes.h"
 #include "engine/data/Registry.h"
+#include "game/ambience/AmbienceTypes.h"
 #include "game/control/ControlReport.h"
 #include "game/control/ControlTypes.h"
 #include "game/framework/FrameworkTypes.h"
@@ -29,6 +30,7 @@ void RegisterGameTypes(engine::Registry& registry)
     RegisterTrainTypes(registry);
     RegisterControlTypes(registry);
     RegisterUiTypes(registry);
+    RegisterAmbienceTypes(registry);
 }
 
 void AddGameReportFields()
