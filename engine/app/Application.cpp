@@ -74,8 +74,10 @@ int Application::Run()
 int Application::Validate(const std::filesystem::path& content)
 {
     const std::vector<std::string> errors = ValidateContent(content);
-    for (const std::string& e : errors)
-        std::cerr << e << '\n';
+    constexpr std::size_t k_Shown = 200;
+    for (std::size_t i = 0; i < errors.size() && i < k_Shown; ++i)
+        std::cerr << errors[i] << '\n';
+    if (errors.size() > k_Shown) std::cerr << "metro-fling: (" << errors.size() - k_Shown << " more not shown)\n";
     if (!errors.empty())
     {
         std::cerr << "metro-fling: " << errors.size() << " content error(s)\n";

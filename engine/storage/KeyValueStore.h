@@ -48,6 +48,8 @@ public:
     /// Opens (creating folders and file as needed) the store at `path`, replacing the current one.
     /// A file that is not a store or fails its check is moved aside as `<path>.corrupt-<UTC time>`
     /// (with its -wal/-shm), readable entries are carried over, and a warning names both paths.
+    /// A store that can be read but not written (read-only file, another process's lock) is copied
+    /// into memory: its values play, nothing is saved, and a warning says so.
     /// Returns false when the store had to fall back to memory (an error is logged).
     bool Open(const std::filesystem::path& path);
     /// Replaces the current store with an empty in-memory one.
@@ -124,6 +126,7 @@ private:
     struct Impl;
 
     bool OpenFile(const std::filesystem::path& path);
+    bool OpenCopy(const std::filesystem::path& path, const std::string& whyNotWritable);
 
     std::unique_ptr<Impl> m_impl;
     std::filesystem::path m_path;

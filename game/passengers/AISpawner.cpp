@@ -117,10 +117,10 @@ void AISpawner::Register(engine::Registry& r)
     r.Component<AISpawner>("AISpawner")
         .Field("escalators", &AISpawner::escalators)
         .Field("parentObj", &AISpawner::parentObj)
-        .Field("populationManager", &AISpawner::populationManager)
-        .Field("poolObject", &AISpawner::poolObject)
-        .Field("minSpawnRate", &AISpawner::minSpawnRate)
-        .Field("maxSpawnRate", &AISpawner::maxSpawnRate);
+        .Field("populationManager", &AISpawner::populationManager).Required()
+        .Field("poolObject", &AISpawner::poolObject).Required()
+        .Field("minSpawnRate", &AISpawner::minSpawnRate).Range(0.001, 1000)
+        .Field("maxSpawnRate", &AISpawner::maxSpawnRate).Range(0.001, 1000);
 }
 
 } // namespace game

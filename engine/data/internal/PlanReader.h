@@ -44,6 +44,8 @@ private:
     std::size_t m_errorsBefore = 0;
 };
 
+/// Errors for required fields a component or asset written out in full does not set.
+void CheckRequiredGiven(LoadContext& ctx, const TypeInfo& type, const Json* fields, const std::string& path);
 /// Checks the fields object of a type (unknown fields, value types, references); shared with assets.
 void CheckFieldValues(LoadContext& ctx, const TypeInfo& type, const Json& fields,
                       const std::string& fieldsPath);
