@@ -28,6 +28,8 @@ public:
 
     /// The content folder to use: the override, else the installed one, else the source tree's.
     static std::filesystem::path ResolveContentDir(const std::string& override, const char* argv0 = nullptr);
+    /// Names a start scene may have: the build list's, then the other files of the scenes folder.
+    static std::vector<std::string> SceneNames(const std::filesystem::path& content);
 
 private:
     int Validate(const std::filesystem::path& content);
@@ -50,6 +52,8 @@ private:
     bool AfterFrame(Runtime& rt, FrameWatch& watch);
     bool TakeScreenshot() const;
     static int Fail(const std::string& message);
+    // Everything the command line names, checked before anything runs; "" when all is well.
+    std::string CheckArguments(const std::filesystem::path& content) const;
 
     AppOptions m_options;
     Setup m_setup;

@@ -53,6 +53,7 @@ bool InputRecording::Write(const std::string& path, std::string& error) const
                       static_cast<double>(e.position.x), static_cast<double>(e.position.y));
         out << line;
     }
+    out.flush(); // a full disk shows only here
     if (!out)
     {
         error = "writing the recording to " + path + " failed";
