@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <thread>
 
 #include "engine/app/EngineTypes.h"
@@ -30,8 +31,8 @@
 #include "engine/render/RenderWorld.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Screenshot.h"
-#include "engine/window/Window.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/window/Window.h"
 
 namespace engine
 {
@@ -107,7 +108,8 @@ std::string CheckWritable(const char* option, const std::string& path)
     const std::filesystem::path folder = p.has_parent_path() ? p.parent_path() : ".";
     if (!std::filesystem::is_directory(folder, ec))
         return std::string(option) + ": no folder " + folder.string() + " for " + path;
-    if (::access(folder.c_str(), W_OK) != 0) return std::string(option) + ": cannot write into " + folder.string();
+    if (::access(folder.c_str(), W_OK) != 0)
+        return std::string(option) + ": cannot write into " + folder.string();
     return {};
 }
 
@@ -135,9 +137,11 @@ std::vector<std::string> Application::SceneNames(const std::filesystem::path& co
     if (!std::filesystem::is_directory(content / "scenes", ec)) return names;
     BuildList::Load((content / "build.json").string(), names, errors);
     std::vector<std::string> others;
-    for (std::filesystem::directory_iterator it(content / "scenes", ec), end; !ec && it != end; it.increment(ec))
+    for (std::filesystem::directory_iterator it(content / "scenes", ec), end; !ec && it != end;
+         it.increment(ec))
         if (it->is_regular_file(ec) && it->path().extension() == ".json")
-            if (const std::string n = it->path().stem().string(); std::find(names.begin(), names.end(), n) == names.end())
+            if (const std::string n = it->path().stem().string();
+                std::find(names.begin(), names.end(), n) == names.end())
                 others.push_back(n);
     std::sort(others.begin(), others.end());
     names.insert(names.end(), others.begin(), others.end());
@@ -157,9 +161,9 @@ std::string Application::CheckArguments(const std::filesystem::path& content) co
             return "--scene: no scene \"" + m_options.scene + "\"" + hint + "; scenes: " + Quoted(names);
         }
     }
-    for (const auto& [option, path] : {std::pair{"--report", &m_options.report},
-                                       std::pair{"--record", &m_options.record},
-                                       std::pair{"--screenshot", &m_options.screenshot}})
+    for (const auto& [option, path] :
+         {std::pair{"--report", &m_options.report}, std::pair{"--record", &m_options.record},
+          std::pair{"--screenshot", &m_options.screenshot}})
         if (std::string problem = CheckWritable(option, *path); !problem.empty()) return problem;
     if (!m_options.replay.empty() && !std::filesystem::is_regular_file(m_options.replay))
         return "--replay: " + m_options.replay + " is not a file";
@@ -188,7 +192,8 @@ int Application::Validate(const std::filesystem::path& content)
     constexpr std::size_t k_Shown = 200;
     for (std::size_t i = 0; i < errors.size() && i < k_Shown; ++i)
         std::cerr << errors[i] << '\n';
-    if (errors.size() > k_Shown) std::cerr << "metro-fling: (" << errors.size() - k_Shown << " more not shown)\n";
+    if (errors.size() > k_Shown)
+        std::cerr << "metro-fling: (" << errors.size() - k_Shown << " more not shown)\n";
     if (!errors.empty())
     {
         std::cerr << "metro-fling: " << errors.size() << " content error(s)\n";
@@ -200,32 +205,39 @@ int Application::Validate(const std::filesystem::path& content)
 
 int Application::Play(const std::filesystem::path& content)
 {
-    KeyValueStore store(KeyValueStore::ResolvePath(m_options.prefs));
-    KeyValueStore::SetCurrent(&store);
+    InputRecording recording;
+    std::string error;
+    if (!m_options.replay.empty() && !recording.Read(m_options.replay, error)) return Fail(error);
+    // A replay plays on the store its recording started from, in memory: the player's is never touched.
+    std::unique_ptr<KeyValueStore> store =
+        m_options.replay.empty()
+            ? std::make_unique<KeyValueStore>(KeyValueStore::ResolvePath(m_options.prefs))
+            : std::make_unique<KeyValueStore>();
+    recording.RestoreStore(*store);
+    KeyValueStore::SetCurrent(store.get());
     Random::InitState(m_options.seed);
     int status = 1;
     {
         Runtime rt;
-        status = RunWorld(rt, content);
+        status = RunWorld(rt, content, recording);
     } // the runtime unloads its scenes here: disable steps save what they save
     KeyValueStore::SetCurrent(nullptr);
     return status;
 }
 
-int Application::RunWorld(Runtime& rt, const std::filesystem::path& content)
+int Application::RunWorld(Runtime& rt, const std::filesystem::path& content, InputRecording& recording)
 {
     CreateEngineModules(rt);
     std::string error;
     if (!InstallSceneData(rt, content, error)) return Fail(error);
     FrameWatch watch(m_options);
     if (watch.reporting && !watch.report.Open(m_options.report, error)) return Fail(error);
-    InputRecording recording;
-    if (!m_options.replay.empty())
+    if (!m_options.replay.empty()) recording.Feed(rt.Module<InputModule>());
+    if (!m_options.record.empty())
     {
-        if (!recording.Read(m_options.replay, error)) return Fail(error);
-        recording.Feed(rt.Module<InputModule>());
+        recording.CaptureStore(KeyValueStore::Current());
+        recording.Attach(rt.Module<InputModule>());
     }
-    if (!m_options.record.empty()) recording.Attach(rt.Module<InputModule>());
 
     Window window;
     SdlMixerAudioBackend audio; // after the window, so it closes first
@@ -250,7 +262,8 @@ int Application::RunWorld(Runtime& rt, const std::filesystem::path& content)
     }
 
     if (m_setup) m_setup(rt, m_options);
-    const bool loaded = m_options.scene.empty() ? rt.Scenes().LoadScene(0) : rt.Scenes().LoadScene(m_options.scene);
+    const bool loaded =
+        m_options.scene.empty() ? rt.Scenes().LoadScene(0) : rt.Scenes().LoadScene(m_options.scene);
     if (!loaded)
     {
         RenderWorld::Current().SetBackend(nullptr);
@@ -310,7 +323,8 @@ void Application::PaceFrame(std::chrono::steady_clock::time_point frameStart) co
     const int fps = Time::TargetFrameRate();
     if (fps <= 0) return;
     const auto budget = std::chrono::duration<double>(1.0 / fps);
-    std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(budget));
+    std::this_thread::sleep_until(frameStart +
+                                  std::chrono::duration_cast<std::chrono::steady_clock::duration>(budget));
 }
 
 bool Application::AfterFrame(Runtime& rt, FrameWatch& watch)
@@ -322,7 +336,8 @@ bool Application::AfterFrame(Runtime& rt, FrameWatch& watch)
         watch.report.Sample();
         watch.nextSample += 1.0;
     }
-    if (!watch.screenshotTaken && !m_options.screenshot.empty() && m_options.screenshotAt && t >= *m_options.screenshotAt)
+    if (!watch.screenshotTaken && !m_options.screenshot.empty() && m_options.screenshotAt &&
+        t >= *m_options.screenshotAt)
     {
         watch.screenshotTaken = true;
         return TakeScreenshot();

@@ -10,6 +10,7 @@
 namespace engine
 {
 
+class InputRecording;
 class Runtime;
 class Window;
 
@@ -45,7 +46,7 @@ private:
         double nextSample = 0.0;
         bool screenshotTaken = false;
     };
-    int RunWorld(Runtime& rt, const std::filesystem::path& content);
+    int RunWorld(Runtime& rt, const std::filesystem::path& content, InputRecording& recording);
     int RunHeadless(Runtime& rt, FrameWatch& watch);
     int RunWindowed(Runtime& rt, Window& window, FrameWatch& watch);
     void PaceFrame(std::chrono::steady_clock::time_point frameStart) const;
