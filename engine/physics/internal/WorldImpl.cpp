@@ -14,6 +14,7 @@
 #include "engine/physics/internal/Poses.h"
 #include "engine/physics/internal/RayQuery.h"
 #include "engine/physics/internal/ShapeBuilder.h"
+#include "engine/physics/internal/SingleChildCompound.h"
 #include "engine/physics/internal/TriggerSweeper.h"
 #include "engine/physics/internal/WorldSync.h"
 
@@ -75,6 +76,8 @@ WorldImpl::WorldImpl()
     info.m_defaultMaxCollisionAlgorithmPoolSize = k_AlgorithmPool;
     m_config = std::make_unique<btDefaultCollisionConfiguration>(info);
     m_dispatcher = std::make_unique<btCollisionDispatcher>(m_config.get());
+    m_singleChild = std::make_unique<SingleChildCompoundCreateFunc>(*m_config);
+    m_singleChild->Install(*m_dispatcher);
     m_broadphase = std::make_unique<btDbvtBroadphase>();
     m_solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     m_world = std::make_unique<btDiscreteDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(),

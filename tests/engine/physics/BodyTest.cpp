@@ -256,7 +256,7 @@ TEST_F(PhysicsFixture, TimeScaleTenthMatchesTenTimesFewerFrames)
     EXPECT_NEAR(slow, normal, normal * 0.05f);
 }
 
-// A pile of boxes falling on a floor, run twice from scratch.
+// A pile of boxes and capsules falling on a floor, run twice from scratch.
 std::vector<float> RunPile()
 {
     Runtime local;
@@ -274,7 +274,12 @@ std::vector<float> RunPile()
         if (i % 2)
             o->AddComponent<BoxCollider>().size = {0.6f, 0.4f, 0.8f};
         else
-            o->AddComponent<CapsuleCollider>().radius = 0.25f;
+        {
+            auto& capsule = o->AddComponent<CapsuleCollider>();
+            capsule.radius = 0.25f;
+            // Some set off from their body's centre, as passengers are.
+            if (i % 4 == 0) capsule.center = {0, 0.3f, 0};
+        }
         boxes.push_back(o);
     }
     for (int i = 0; i < 200; ++i)
