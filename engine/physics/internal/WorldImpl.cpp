@@ -411,6 +411,7 @@ void WorldImpl::AddObject(BodyProxy& p)
     RefreshStalePose(p);
     const int group = LayerBit(p.layer);
     const int mask = static_cast<int>(m_layers.Row(p.layer));
+    p.object->setUserIndex2(PairFilter::FlagsOf(p));
     m_world->addRigidBody(p.object.get(), group, mask);
     // A kinematic object left to sleep stops reporting.
     if (p.kinematic || p.attachedTo)

@@ -220,9 +220,13 @@ void WorldSync::SyncBodies(WorldImpl& w)
         btRigidBody& o = *b->object;
         if (b->kinematic)
         {
-            // Bullet derives the kinematic velocity from the last and the new pose.
-            o.setWorldTransform(PoseOf(t));
-            b->stamp = t.ChangeStamp();
+            // Bullet derives the kinematic velocity from the last and the new pose (an unmoved
+            // transform keeps the pose it has, and a velocity of zero).
+            if (t.ChangeStamp() != b->stamp)
+            {
+                o.setWorldTransform(PoseOf(t));
+                b->stamp = t.ChangeStamp();
+            }
         }
         else if (t.ChangeStamp() != b->stamp)
         {
