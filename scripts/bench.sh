@@ -31,6 +31,8 @@ if [ "${1:-}" = "--peer" ]; then
         sed 's/^RESULT /engine /' >> "$out/results"
       build/release/bench/crowd_peer --raw "$n" "$frames" "$warmup" "$seed" | grep '^RESULT ' |
         sed 's/^RESULT /raw /' >> "$out/results"
+      build/release/bench/crowd_peer --raw-capsule-box "$n" "$frames" "$warmup" "$seed" | grep '^RESULT ' |
+        sed 's/^RESULT /rawcb /' >> "$out/results"
       echo "rep $rep n $n done" >&2
     done
   done
@@ -44,17 +46,21 @@ for line in open(sys.argv[1]):
 def mmm(v):
     return f"{min(v):.3f} / {statistics.median(v):.3f} / {max(v):.3f}"
 print("wall ms per physics frame, min / median / max; counts of the last run")
-print(f"{'N':>5} | {'Godot 3':<23} | {'engine':<23} | {'raw Bullet':<23} | Godot/engine | engine over raw | enter/exit G, E, R | flings G, E, R")
+print("raw Bullet: the same world set up by hand; raw+cb: that with the module's capsule-box contacts,")
+print("so 'engine over raw+cb' is the module's own bookkeeping (sync, triggers, events).")
+print(f"{'N':>5} | {'Godot 3':<23} | {'engine':<23} | {'raw Bullet':<23} | {'raw+cb':<23} | Godot/engine | engine over raw, raw+cb | enter/exit G, E, R | flings G, E, R")
 for n in sorted({k[1] for k in runs}):
-    g, e, r = (runs.get((w, n), []) for w in ('godot', 'engine', 'raw'))
-    if not (g and e and r):
+    g, e, r, c = (runs.get((w, n), []) for w in ('godot', 'engine', 'raw', 'rawcb'))
+    if not (g and e and r and c):
         continue
-    gw, ew, rw = ([x['wall_ms_per_frame'] for x in s] for s in (g, e, r))
+    gw, ew, rw, cw = ([x['wall_ms_per_frame'] for x in s] for s in (g, e, r, c))
     ratios = [a / b for a, b in zip(gw, ew)]
     over = statistics.median(ew) / statistics.median(rw) - 1
+    overcb = statistics.median(ew) / statistics.median(cw) - 1
     ee = lambda s: f"{s[-1]['enter']}/{s[-1]['exit']}"
-    print(f"{n:>5} | {mmm(gw):<23} | {mmm(ew):<23} | {mmm(rw):<23} | {statistics.median(gw) / statistics.median(ew):.2f}x "
-          f"({min(ratios):.2f}-{max(ratios):.2f}) | {over * 100:+.1f} % | {ee(g)}, {ee(e)}, {ee(r)} | "
+    print(f"{n:>5} | {mmm(gw):<23} | {mmm(ew):<23} | {mmm(rw):<23} | {mmm(cw):<23} | "
+          f"{statistics.median(gw) / statistics.median(ew):.2f}x ({min(ratios):.2f}-{max(ratios):.2f}) | "
+          f"{over * 100:+.1f} %, {overcb * 100:+.1f} % | {ee(g)}, {ee(e)}, {ee(r)} | "
           f"{g[-1]['flings']}, {e[-1]['flings']}, {r[-1]['flings']}")
 EOF
   exit 0

@@ -34,4 +34,5 @@ public:
 };
 
 std::unique_ptr<CrowdBackend> MakeEngineBackend();
-std::unique_ptr<CrowdBackend> MakeRawBulletBackend();
+/// Raw Bullet; with `capsuleBox`, using the module's capsule-box contacts instead of Bullet's.
+std::unique_ptr<CrowdBackend> MakeRawBulletBackend(bool capsuleBox);

@@ -2,7 +2,7 @@
 // module through its public API (--engine, the default) or on raw Bullet (--raw) to show the
 // module's own overhead. Prints the peer's RESULT / SUMMARY lines.
 //
-//   crowd_peer [--engine|--raw] [N] [frames] [warmup] [seed]
+//   crowd_peer [--engine|--raw|--raw-capsule-box] [N] [frames] [warmup] [seed]
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -68,6 +68,7 @@ private:
 struct Options
 {
     bool raw = false;
+    bool capsuleBox = false; // raw Bullet with the module's capsule-box contacts
     int n = 100, frames = 1200, warmup = 60;
     std::uint64_t seed = 12345;
 };
@@ -80,6 +81,8 @@ bool Parse(int argc, char** argv, Options& o)
         const std::string a = argv[i];
         if (a == "--raw")
             o.raw = true;
+        else if (a == "--raw-capsule-box")
+            o.raw = o.capsuleBox = true;
         else if (a == "--engine")
             o.raw = false;
         else
@@ -88,10 +91,11 @@ bool Parse(int argc, char** argv, Options& o)
             const long v = std::strtol(a.c_str(), &end, 10);
             if (!end || *end || v < 0)
             {
-                std::fprintf(stderr,
-                             "crowd_peer: '%s' is not a count (usage: [--engine|--raw] [N] [frames] "
-                             "[warmup] [seed])\n",
-                             a.c_str());
+                std::fprintf(
+                    stderr,
+                    "crowd_peer: '%s' is not a count (usage: [--engine|--raw|--raw-capsule-box] [N] [frames] "
+                    "[warmup] [seed])\n",
+                    a.c_str());
                 return false;
             }
             numbers.push_back(v);
@@ -188,17 +192,20 @@ public:
             "\"cpu_ms_per_frame\":%.4f,\"block_wall_ms_per_frame\":[%s],\"enter\":%d,\"exit\":%d,"
             "\"enter_total\":%d,\"exit_total\":%d,\"flings\":%d,\"arrivals\":%d,\"respawns\":%d,"
             "\"on_floor\":%d,\"upright\":%d,\"walkers\":%d,\"mean_walk_speed\":%.3f}\n",
-            m_o.raw ? "raw-bullet" : "engine", m_o.n, frames, m_o.warmup, wallMs / frames, cpuMs / frames,
-            blockList.c_str(), m_b.Enters() - enter0, m_b.Exits() - exit0, m_b.Enters(), m_b.Exits(),
-            m_flings - flings0, m_arrivals - arrivals0, m_respawns, onFloor, upright, walkers,
-            speedSum / std::max(walkers, 1));
+            Name(), m_o.n, frames, m_o.warmup, wallMs / frames, cpuMs / frames, blockList.c_str(),
+            m_b.Enters() - enter0, m_b.Exits() - exit0, m_b.Enters(), m_b.Exits(), m_flings - flings0,
+            m_arrivals - arrivals0, m_respawns, onFloor, upright, walkers, speedSum / std::max(walkers, 1));
         std::printf("SUMMARY backend=%s n=%d frames=%d wall_ms_per_frame=%.4f cpu_ms_per_frame=%.4f enter=%d "
                     "exit=%d\n",
-                    m_o.raw ? "raw-bullet" : "engine", m_o.n, frames, wallMs / frames, cpuMs / frames,
-                    m_b.Enters() - enter0, m_b.Exits() - exit0);
+                    Name(), m_o.n, frames, wallMs / frames, cpuMs / frames, m_b.Enters() - enter0,
+                    m_b.Exits() - exit0);
     }
 
     int Flings() const { return m_flings; }
+    const char* Name() const
+    {
+        return !m_o.raw ? "engine" : (m_o.capsuleBox ? "raw-capsule-box" : "raw-bullet");
+    }
     int Arrivals() const { return m_arrivals; }
 
 private:
@@ -307,7 +314,7 @@ int main(int argc, char** argv)
 {
     Options o;
     if (!Parse(argc, argv, o)) return 1;
-    std::unique_ptr<CrowdBackend> backend = o.raw ? MakeRawBulletBackend() : MakeEngineBackend();
+    std::unique_ptr<CrowdBackend> backend = o.raw ? MakeRawBulletBackend(o.capsuleBox) : MakeEngineBackend();
     Crowd crowd(o, *backend);
     crowd.Build();
     using Clock = std::chrono::steady_clock;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bench/peer/CrowdBackend.h"
+#include "engine/physics/internal/CapsuleBoxCollision.h"
 
 namespace
 {
@@ -17,7 +18,7 @@ constexpr float k_Damping = 0.1f;
 class RawBulletBackend final : public CrowdBackend
 {
 public:
-    RawBulletBackend()
+    explicit RawBulletBackend(bool capsuleBox)
     {
         btDefaultCollisionConstructionInfo info;
         info.m_defaultMaxPersistentManifoldPoolSize = 8192;
@@ -26,6 +27,8 @@ public:
         m_dispatcher = std::make_unique<btCollisionDispatcher>(m_config.get());
         m_broadphase = std::make_unique<btDbvtBroadphase>();
         m_solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+        // The module's own capsule-box contacts, so the difference left is the module's bookkeeping.
+        if (capsuleBox) m_capsuleBox.Install(*m_dispatcher);
         m_world = std::make_unique<btDiscreteDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(),
                                                             m_solver.get(), m_config.get());
     }
@@ -136,6 +139,7 @@ private:
         m_before.swap(m_now);
     }
 
+    engine::physics_detail::CapsuleBoxCreateFunc m_capsuleBox;
     std::unique_ptr<btDefaultCollisionConfiguration> m_config;
     std::unique_ptr<btCollisionDispatcher> m_dispatcher;
     std::unique_ptr<btBroadphaseInterface> m_broadphase;
@@ -153,7 +157,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<CrowdBackend> MakeRawBulletBackend()
+std::unique_ptr<CrowdBackend> MakeRawBulletBackend(bool capsuleBox)
 {
-    return std::make_unique<RawBulletBackend>();
+    return std::make_unique<RawBulletBackend>(capsuleBox);
 }
