@@ -1,7 +1,10 @@
 #include "game/autoplay/MenuPilot.h"
 
+#include <algorithm>
+
 #include "engine/input/InputModule.h"
 #include "engine/ui/UiModule.h"
+#include "game/level/GameManager.h"
 
 namespace game
 {
@@ -15,6 +18,21 @@ std::string LastName(const std::string& path)
 }
 } // namespace
 
+void MenuPilot::Look()
+{
+    NoteLevel();
+    std::string name;
+    if (!FindWanted(m_at, name))
+    {
+        m_seen.clear();
+        m_looked = 0;
+        return;
+    }
+    if (name != m_seen) m_looked = 0;
+    m_seen = name;
+    ++m_looked;
+}
+
 bool MenuPilot::Act()
 {
     if (m_down)
@@ -24,16 +42,12 @@ bool MenuPilot::Act()
         m_looked = 0;
         return true;
     }
-    std::string name;
-    if (!FindWanted(m_at, name))
-    {
-        m_looked = 0;
-        return false;
-    }
-    if (++m_looked < lookFrames) return false;
+    if (m_seen.empty() || m_looked < lookFrames) return false;
     engine::InputModule::Current().Inject(engine::PointerEvent::Down, m_at);
     m_down = true;
-    m_lastPressed = name;
+    m_lastPressed = m_seen;
+    if (std::find(oncePerLevel.begin(), oncePerLevel.end(), m_seen) != oncePerLevel.end())
+        m_pressedThisLevel.push_back(m_seen);
     return true;
 }
 
@@ -43,12 +57,26 @@ bool MenuPilot::FindWanted(engine::Vector2& centre, std::string& name) const
     for (const std::string& want : wanted)
         for (const auto& info : visible)
         {
-            if (LastName(info.path) != want) continue;
+            if (LastName(info.path) != want || PressedThisLevel(want)) continue;
             centre = info.screenRect.Center();
             name = want;
             return true;
         }
     return false;
+}
+
+bool MenuPilot::PressedThisLevel(const std::string& name) const
+{
+    return std::find(m_pressedThisLevel.begin(), m_pressedThisLevel.end(), name) != m_pressedThisLevel.end();
+}
+
+void MenuPilot::NoteLevel()
+{
+    // A Ref reads none once its level is gone, even if the next one lands at the same address.
+    GameManager* level = GameManager::Instance();
+    if (m_level && m_level.Get() == level) return;
+    m_level.Reset(level);
+    m_pressedThisLevel.clear();
 }
 
 } // namespace game
