@@ -93,6 +93,10 @@ void Report::Finish()
 {
     m_final = MakeSample();
 }
+void Report::AddToFinal(std::string_view key, ReportValue value)
+{
+    m_final.Set(key, std::move(value));
+}
 
 ReportValue Report::ToValue() const
 {

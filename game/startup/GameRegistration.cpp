@@ -10,6 +10,7 @@
 #include "game/level/LevelTypes.h"
 #include "game/passengers/PassengerReport.h"
 #include "game/passengers/PassengerTypes.h"
+#include "game/startup/StartupTypes.h"
 #include "game/trains/TrainReport.h"
 #include "game/trains/TrainTypes.h"
 #include "game/ui/UiReport.h"
@@ -31,6 +32,7 @@ void RegisterGameTypes(engine::Registry& registry)
     RegisterControlTypes(registry);
     RegisterUiTypes(registry);
     RegisterAmbienceTypes(registry);
+    RegisterStartupTypes(registry);
 }
 
 void AddGameReportFields()
