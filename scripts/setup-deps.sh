@@ -10,6 +10,7 @@ PACKAGES=(
   libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core python3 python3-pil
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

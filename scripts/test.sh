@@ -12,3 +12,8 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # stop-the-world tracer to trip over at exit (the pictures are the same bytes either way).
 export LP_NUM_THREADS=${LP_NUM_THREADS:-0}
 ctest --test-dir build/asan --output-on-failure -j "$jobs"
+# A short libFuzzer run per target (about 20 s in all), so a regression of bad-input handling shows;
+# inputs that once crashed (fuzz/regressions/) run first every time.
+for target in fuzz_content fuzz_store fuzz_record fuzz_replay; do
+  FUZZ_JOBS=$jobs scripts/fuzz.sh "$target" 5
+done

@@ -18,6 +18,7 @@
 #include "game/passengers/AISpawner.h"
 #include "game/passengers/CharacterStateMachine.h"
 #include "game/passengers/PopulationManager.h"
+#include "game/passengers/RagdollPhysicsSettings.h"
 #include "game/startup/GameRegistration.h"
 
 namespace
@@ -90,11 +91,17 @@ void BM_StationFrame(benchmark::State& state)
             step();
 
         AllocationScope allocations;
+        double flying = 0;
         for (auto _ : state)
+        {
             step();
+            flying += game::RagdollPhysicsSettings::FlyingCount();
+        }
         state.counters["allocs/frame"] =
             benchmark::Counter(static_cast<double>(allocations.Count()), benchmark::Counter::kAvgIterations);
         state.counters["inGamePeople"] = population.inGamePeople;
+        // Ragdolls in flight, on average: each flight makes every body take the extra sub-steps.
+        state.counters["flying"] = benchmark::Counter(flying, benchmark::Counter::kAvgIterations);
         engine::KeyValueStore::SetCurrent(nullptr);
     }
     std::filesystem::remove(prefs);

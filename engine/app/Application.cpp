@@ -1,9 +1,17 @@
 #include "engine/app/Application.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <csignal>
-#include <thread>
+#include <cstdlib>
+#include <fstream>
 #include <iostream>
+#include <memory>
+#include <thread>
 
 #include "engine/app/EngineTypes.h"
 #include "engine/app/InputRecording.h"
@@ -16,6 +24,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/data/BuildList.h"
 #include "engine/data/ContentValidator.h"
 #include "engine/data/SceneData.h"
 #include "engine/input/InputModule.h"
@@ -23,8 +32,8 @@
 #include "engine/render/RenderWorld.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Screenshot.h"
-#include "engine/window/Window.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/window/Window.h"
 
 namespace engine
 {
@@ -39,6 +48,71 @@ void OnStopSignal(int)
 
 // Headless runs without --seconds stop here, so a forgotten flag never hangs a script.
 constexpr double k_DefaultHeadlessSeconds = 10.0;
+
+// Probing for a sound device makes the system's sound libraries print a screenful; the game's own
+// one-line warning says what matters. METRO_FLING_AUDIO_DEBUG keeps their lines.
+class QuietStderr
+{
+public:
+    QuietStderr()
+    {
+        if (std::getenv("METRO_FLING_AUDIO_DEBUG")) return;
+        std::fflush(stderr);
+        m_saved = ::dup(2);
+        const int null = ::open("/dev/null", O_WRONLY);
+        if (null >= 0 && m_saved >= 0) ::dup2(null, 2);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStderr()
+    {
+        if (m_saved < 0) return;
+        std::fflush(stderr);
+        ::dup2(m_saved, 2);
+        ::close(m_saved);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int m_saved = -1;
+};
+
+// Without any display SDL falls back to an invisible offscreen window and the game would run
+// for ever with nobody to see it. Naming a video driver (tests do) is taken as knowing better.
+bool NoDisplay()
+{
+    return !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER");
+}
+
+std::string Lower(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string Quoted(const std::vector<std::string>& names)
+{
+    std::string out;
+    for (const std::string& n : names)
+        out += (out.empty() ? "\"" : ", \"") + n + "\"";
+    return out;
+}
+
+// A file we will write at the end must be writable now, not after the whole run.
+std::string CheckWritable(const char* option, const std::string& path)
+{
+    if (path.empty()) return {};
+    std::error_code ec;
+    const std::filesystem::path p(path);
+    if (std::filesystem::is_directory(p, ec)) return std::string(option) + ": " + path + " is a folder";
+    const std::filesystem::path folder = p.has_parent_path() ? p.parent_path() : ".";
+    if (!std::filesystem::is_directory(folder, ec))
+        return std::string(option) + ": no folder " + folder.string() + " for " + path;
+    if (::access(folder.c_str(), W_OK) != 0)
+        return std::string(option) + ": cannot write into " + folder.string();
+    return {};
+}
 
 } // namespace
 
@@ -57,6 +131,47 @@ std::filesystem::path Application::ResolveContentDir(const std::string& override
     return METRO_SOURCE_CONTENT_DIR;
 }
 
+std::vector<std::string> Application::SceneNames(const std::filesystem::path& content)
+{
+    std::vector<std::string> names, errors;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(content / "scenes", ec)) return names;
+    BuildList::Load((content / "build.json").string(), names, errors);
+    std::vector<std::string> others;
+    for (std::filesystem::directory_iterator it(content / "scenes", ec), end; !ec && it != end;
+         it.increment(ec))
+        if (it->is_regular_file(ec) && it->path().extension() == ".json")
+            if (const std::string n = it->path().stem().string();
+                std::find(names.begin(), names.end(), n) == names.end())
+                others.push_back(n);
+    std::sort(others.begin(), others.end());
+    names.insert(names.end(), others.begin(), others.end());
+    return names;
+}
+
+std::string Application::CheckArguments(const std::filesystem::path& content) const
+{
+    if (!m_options.scene.empty())
+    {
+        const std::vector<std::string> names = SceneNames(content);
+        if (std::find(names.begin(), names.end(), m_options.scene) == names.end())
+        {
+            std::string hint;
+            for (const std::string& n : names)
+                if (Lower(n) == Lower(m_options.scene)) hint = " (did you mean \"" + n + "\"?)";
+            return "--scene: no scene \"" + m_options.scene + "\"" + hint + "; scenes: " + Quoted(names);
+        }
+    }
+    for (const auto& [option, path] :
+         {std::pair{"--report", &m_options.report}, std::pair{"--record", &m_options.record},
+          std::pair{"--screenshot", &m_options.screenshot}})
+        if (std::string problem = CheckWritable(option, *path); !problem.empty()) return problem;
+    if (!m_options.replay.empty() && !std::filesystem::is_regular_file(m_options.replay))
+        return "--replay: " + m_options.replay + " is not a file";
+    if (!m_options.headless && !m_options.validate && NoDisplay()) return "no display: use --headless";
+    return {};
+}
+
 int Application::Run()
 {
     const std::filesystem::path content = ResolveContentDir(m_options.content);
@@ -66,6 +181,7 @@ int Application::Run()
         std::cerr << "metro-fling: no content folder at " << content.string() << " (use --content DIR)\n";
         return 1;
     }
+    if (const std::string problem = CheckArguments(content); !problem.empty()) return Fail(problem);
     RegisterEngineTypes();
     if (m_options.validate) return Validate(content);
     return Play(content);
@@ -77,7 +193,8 @@ int Application::Validate(const std::filesystem::path& content)
     constexpr std::size_t k_Shown = 200;
     for (std::size_t i = 0; i < errors.size() && i < k_Shown; ++i)
         std::cerr << errors[i] << '\n';
-    if (errors.size() > k_Shown) std::cerr << "metro-fling: (" << errors.size() - k_Shown << " more not shown)\n";
+    if (errors.size() > k_Shown)
+        std::cerr << "metro-fling: (" << errors.size() - k_Shown << " more not shown)\n";
     if (!errors.empty())
     {
         std::cerr << "metro-fling: " << errors.size() << " content error(s)\n";
@@ -90,32 +207,39 @@ int Application::Validate(const std::filesystem::path& content)
 int Application::Play(const std::filesystem::path& content)
 {
     OutsideServices::SetAnalyticsFile(m_options.analyticsLog);
-    KeyValueStore store(KeyValueStore::ResolvePath(m_options.prefs));
-    KeyValueStore::SetCurrent(&store);
+    InputRecording recording;
+    std::string error;
+    if (!m_options.replay.empty() && !recording.Read(m_options.replay, error)) return Fail(error);
+    // A replay plays on the store its recording started from, in memory: the player's is never touched.
+    std::unique_ptr<KeyValueStore> store =
+        m_options.replay.empty()
+            ? std::make_unique<KeyValueStore>(KeyValueStore::ResolvePath(m_options.prefs))
+            : std::make_unique<KeyValueStore>();
+    recording.RestoreStore(*store);
+    KeyValueStore::SetCurrent(store.get());
     Random::InitState(m_options.seed);
     int status = 1;
     {
         Runtime rt;
-        status = RunWorld(rt, content);
+        status = RunWorld(rt, content, recording);
     } // the runtime unloads its scenes here: disable steps save what they save
     KeyValueStore::SetCurrent(nullptr);
     return status;
 }
 
-int Application::RunWorld(Runtime& rt, const std::filesystem::path& content)
+int Application::RunWorld(Runtime& rt, const std::filesystem::path& content, InputRecording& recording)
 {
     CreateEngineModules(rt);
     std::string error;
     if (!InstallSceneData(rt, content, error)) return Fail(error);
     FrameWatch watch(m_options);
     if (watch.reporting && !watch.report.Open(m_options.report, error)) return Fail(error);
-    InputRecording recording;
-    if (!m_options.replay.empty())
+    if (!m_options.replay.empty()) recording.Feed(rt.Module<InputModule>());
+    if (!m_options.record.empty())
     {
-        if (!recording.Read(m_options.replay, error)) return Fail(error);
-        recording.Feed(rt.Module<InputModule>());
+        recording.CaptureStore(KeyValueStore::Current());
+        recording.Attach(rt.Module<InputModule>());
     }
-    if (!m_options.record.empty()) recording.Attach(rt.Module<InputModule>());
 
     Window window;
     SdlMixerAudioBackend audio; // after the window, so it closes first
@@ -124,7 +248,12 @@ int Application::RunWorld(Runtime& rt, const std::filesystem::path& content)
         if (!window.Open(error))
             return Fail("cannot open a window (" + error + "); without a display use --headless");
         RenderWorld::Current().SetBackend(&window.Backend());
-        if (audio.Open(error))
+        bool opened = false;
+        {
+            QuietStderr quiet;
+            opened = audio.Open(error);
+        }
+        if (opened)
             AudioBackend::SetCurrent(&audio);
         else
             Log::Warning("audio: " + error + "; playing without sound");
@@ -135,7 +264,8 @@ int Application::RunWorld(Runtime& rt, const std::filesystem::path& content)
     }
 
     if (m_setup) m_setup(rt, m_options);
-    const bool loaded = m_options.scene.empty() ? rt.Scenes().LoadScene(0) : rt.Scenes().LoadScene(m_options.scene);
+    const bool loaded =
+        m_options.scene.empty() ? rt.Scenes().LoadScene(0) : rt.Scenes().LoadScene(m_options.scene);
     if (!loaded)
     {
         RenderWorld::Current().SetBackend(nullptr);
@@ -199,7 +329,8 @@ void Application::PaceFrame(std::chrono::steady_clock::time_point frameStart) co
     const int fps = Time::TargetFrameRate();
     if (fps <= 0) return;
     const auto budget = std::chrono::duration<double>(1.0 / fps);
-    std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(budget));
+    std::this_thread::sleep_until(frameStart +
+                                  std::chrono::duration_cast<std::chrono::steady_clock::duration>(budget));
 }
 
 bool Application::AfterFrame(Runtime& rt, FrameWatch& watch)
@@ -211,7 +342,8 @@ bool Application::AfterFrame(Runtime& rt, FrameWatch& watch)
         watch.report.Sample();
         watch.nextSample += 1.0;
     }
-    if (!watch.screenshotTaken && !m_options.screenshot.empty() && m_options.screenshotAt && t >= *m_options.screenshotAt)
+    if (!watch.screenshotTaken && !m_options.screenshot.empty() && m_options.screenshotAt &&
+        t >= *m_options.screenshotAt)
     {
         watch.screenshotTaken = true;
         return TakeScreenshot();

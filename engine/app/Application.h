@@ -11,6 +11,7 @@
 namespace engine
 {
 
+class InputRecording;
 class Runtime;
 class Window;
 
@@ -29,6 +30,8 @@ public:
 
     /// The content folder to use: the override, else the installed one, else the source tree's.
     static std::filesystem::path ResolveContentDir(const std::string& override, const char* argv0 = nullptr);
+    /// Names a start scene may have: the build list's, then the other files of the scenes folder.
+    static std::vector<std::string> SceneNames(const std::filesystem::path& content);
 
 private:
     int Validate(const std::filesystem::path& content);
@@ -45,13 +48,15 @@ private:
         double nextSample = 0.0;
         bool screenshotTaken = false;
     };
-    int RunWorld(Runtime& rt, const std::filesystem::path& content);
+    int RunWorld(Runtime& rt, const std::filesystem::path& content, InputRecording& recording);
     int RunHeadless(Runtime& rt, FrameWatch& watch);
     int RunWindowed(Runtime& rt, Window& window, FrameWatch& watch);
     void PaceFrame(std::chrono::steady_clock::time_point frameStart) const;
     bool AfterFrame(Runtime& rt, FrameWatch& watch);
     bool TakeScreenshot() const;
     static int Fail(const std::string& message);
+    // Everything the command line names, checked before anything runs; "" when all is well.
+    std::string CheckArguments(const std::filesystem::path& content) const;
 
     AppOptions m_options;
     Setup m_setup;

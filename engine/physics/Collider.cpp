@@ -67,7 +67,8 @@ void Collider::Register(Registry& r)
 {
     r.Component<Collider>("Collider")
         .Field("isTrigger", &Collider::isTrigger)
-        .Field("center", &Collider::center);
+        .Field("center", &Collider::center)
+        .Field("friction", &Collider::friction);
 }
 
 } // namespace engine

@@ -30,6 +30,9 @@ public:
     bool isTrigger = false;
     /// Centre of the shape in the object's local space.
     Vector3 center;
+    /// Sliding friction, combined with the other side's by multiplying (0 with anything is 0); taken
+    /// when the collider joins the world.
+    float friction = 0.5f;
 
     /// The rigid body this collider belongs to (on its object or the nearest parent), or nullptr.
     RigidBody* AttachedRigidBody() const;

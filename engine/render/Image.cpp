@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <stb_image.h>
 #include <stb_image_write.h>
+#include <string>
 
 namespace engine
 {
@@ -63,7 +65,18 @@ bool Image::WritePng(const std::string& path, std::string& error) const
     }
     // The flag is global to stb; our rows are already top first.
     stbi_flip_vertically_on_write(0);
-    if (!stbi_write_png(path.c_str(), m_width, m_height, 4, m_pixels.data(), m_width * 4))
+    // Encoded in memory, then written and flushed here: stb does not check its own writes (a full disk).
+    std::string png;
+    auto append = [](void* context, void* data, int size)
+    {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                                   static_cast<std::size_t>(size));
+    };
+    std::ofstream out;
+    if (stbi_write_png_to_func(append, &png, m_width, m_height, 4, m_pixels.data(), m_width * 4))
+        out.open(path, std::ios::binary | std::ios::trunc);
+    if (out) out.write(png.data(), static_cast<std::streamsize>(png.size())).flush();
+    if (!out)
     {
         error = path + ": cannot write the PNG file";
         return false;

@@ -66,7 +66,11 @@ enum class Found
 
 std::string Quote(const fs::path& path)
 {
-    return "'" + path.string() + "'";
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about "'" + std::string.
+    std::string quoted(1, '\'');
+    quoted += path.string();
+    quoted += '\'';
+    return quoted;
 }
 
 bool IsDamageCode(int rc)

@@ -26,7 +26,11 @@ bool AnyExists(const fs::path& base)
 
 std::string Quote(const fs::path& path)
 {
-    return "'" + path.string() + "'";
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about "'" + std::string.
+    std::string quoted(1, '\'');
+    quoted += path.string();
+    quoted += '\'';
+    return quoted;
 }
 
 } // namespace
@@ -54,7 +58,9 @@ fs::path StoreFiles::MoveAside(const fs::path& path, std::string& error)
     fs::path aside;
     for (int n = 0;; ++n)
     {
-        aside = WithSuffix(path, ".corrupt-" + stamp + (n == 0 ? "" : "-" + std::to_string(n)));
+        std::string suffix = ".corrupt-" + stamp;
+        if (n > 0) suffix.append(1, '-').append(std::to_string(n));
+        aside = WithSuffix(path, suffix);
         if (!AnyExists(aside)) break;
         if (n == 1000)
         {

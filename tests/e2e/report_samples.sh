@@ -21,4 +21,4 @@ status=$?
 set -e
 echo "$msg"
 [ "$status" -eq 1 ]
-grep -q "cannot write the report to $tmp/no/such/folder/r.json" <<<"$msg"
+grep -qF -- "--report: no folder $tmp/no/such/folder" <<<"$msg"

@@ -25,6 +25,10 @@ struct BodySettings
     float angularDrag = -1;      ///< angular drag
     bool useGravity = true;      ///< world gravity applies
     bool freezeRotation = false; ///< angular factor 0
+    bool freezeX = false;        ///< angular factor 0 about world X
+    bool freezeY = false;        ///< angular factor 0 about world Y
+    bool freezeZ = false;        ///< angular factor 0 about world Z
+    bool canSleep = true;        ///< may deactivate at rest
     bool continuous = false;     ///< Bullet CCD on
 };
 

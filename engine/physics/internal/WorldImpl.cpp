@@ -8,12 +8,14 @@
 #include "engine/physics/Joint.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/internal/BodyProxy.h"
+#include "engine/physics/internal/CapsuleBoxCollision.h"
 #include "engine/physics/internal/ColliderState.h"
 #include "engine/physics/internal/JointBuilder.h"
 #include "engine/physics/internal/JointState.h"
 #include "engine/physics/internal/Poses.h"
 #include "engine/physics/internal/RayQuery.h"
 #include "engine/physics/internal/ShapeBuilder.h"
+#include "engine/physics/internal/SingleChildCompound.h"
 #include "engine/physics/internal/TriggerSweeper.h"
 #include "engine/physics/internal/WorldSync.h"
 
@@ -75,6 +77,10 @@ WorldImpl::WorldImpl()
     info.m_defaultMaxCollisionAlgorithmPoolSize = k_AlgorithmPool;
     m_config = std::make_unique<btDefaultCollisionConfiguration>(info);
     m_dispatcher = std::make_unique<btCollisionDispatcher>(m_config.get());
+    m_singleChild = std::make_unique<SingleChildCompoundCreateFunc>(*m_config);
+    m_singleChild->Install(*m_dispatcher);
+    m_capsuleBox = std::make_unique<CapsuleBoxCreateFunc>();
+    m_capsuleBox->Install(*m_dispatcher);
     m_broadphase = std::make_unique<btDbvtBroadphase>();
     m_solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     m_world = std::make_unique<btDiscreteDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(),
@@ -323,6 +329,7 @@ void WorldImpl::Bind(ColliderState& s)
     if (s.appliedTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     o.setCollisionFlags(flags);
     o.setCollisionShape(s.shape.get());
+    o.setFriction(c.friction);
     const btTransform pose = target ? target->object->getWorldTransform() * s.local : ColliderPose(c);
     o.setWorldTransform(pose);
     o.setInterpolationWorldTransform(pose);
@@ -380,6 +387,10 @@ void WorldImpl::RebuildBody(BodyProxy& b)
     }
     b.object->setCollisionShape(shape);
     old.reset();
+    float friction = b.children.empty() ? 0.5f : b.children.front()->Owner().friction;
+    for (ColliderState* c : b.children)
+        friction = std::min(friction, c->Owner().friction);
+    b.object->setFriction(friction);
     b.innerRadius = std::max(inner, 0.01f);
     if (b.rigidBody && b.applied.mass >= 0)
     {
@@ -400,13 +411,14 @@ void WorldImpl::AddObject(BodyProxy& p)
     RefreshStalePose(p);
     const int group = LayerBit(p.layer);
     const int mask = static_cast<int>(m_layers.Row(p.layer));
+    p.object->setUserIndex2(PairFilter::FlagsOf(p));
     m_world->addRigidBody(p.object.get(), group, mask);
     // A kinematic object left to sleep stops reporting.
     if (p.kinematic || p.attachedTo)
         p.object->forceActivationState(DISABLE_DEACTIVATION);
     else if (p.rigidBody)
     {
-        p.object->forceActivationState(ACTIVE_TAG);
+        p.object->forceActivationState(p.rigidBody->canSleep ? ACTIVE_TAG : DISABLE_DEACTIVATION);
         p.object->activate(true);
     }
     p.inWorld = true;

@@ -24,6 +24,8 @@ namespace engine::physics_detail
 
 class BodyProxy;
 class ColliderState;
+class CapsuleBoxCreateFunc;
+class SingleChildCompoundCreateFunc;
 class JointState;
 
 /// The Bullet world behind PhysicsWorld: which components are in it, keeping it in step with their
@@ -135,6 +137,8 @@ private:
 
     PairFilter m_filter; // outlives the world that points at it
     std::unique_ptr<btDefaultCollisionConfiguration> m_config;
+    std::unique_ptr<SingleChildCompoundCreateFunc> m_singleChild;
+    std::unique_ptr<CapsuleBoxCreateFunc> m_capsuleBox;
     std::unique_ptr<btCollisionDispatcher> m_dispatcher;
     std::unique_ptr<btBroadphaseInterface> m_broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> m_solver;

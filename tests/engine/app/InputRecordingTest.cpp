@@ -8,14 +8,17 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/InputModule.h"
 #include "engine/input/Pointer.h"
+#include "engine/storage/KeyValueStore.h"
 
 using namespace engine;
 
-namespace {
+namespace
+{
 
 std::filesystem::path TempFile(const char* name)
 {
-    return std::filesystem::temp_directory_path() / (std::string("mf-rec-") + std::to_string(::getpid()) + name);
+    return std::filesystem::temp_directory_path() /
+           (std::string("mf-rec-") + std::to_string(::getpid()) + name);
 }
 
 struct Press
@@ -31,7 +34,8 @@ std::vector<Press> RunFrames(Runtime& rt, int frames)
     for (int i = 0; i < frames; ++i)
     {
         rt.Step(1.0f / 60);
-        seen.push_back({Pointer::GetPressDown(), Pointer::GetPress(), Pointer::GetPressUp(), Pointer::Position().x});
+        seen.push_back(
+            {Pointer::GetPressDown(), Pointer::GetPress(), Pointer::GetPressUp(), Pointer::Position().x});
     }
     return seen;
 }
@@ -70,6 +74,28 @@ TEST(InputRecordingTest, AReplayReproducesTheRecordedFrames)
     std::filesystem::remove(path);
 }
 
+TEST(InputRecordingTest, StartingStoreTravelsWithTheRecording)
+{
+    KeyValueStore start;
+    start.SetInt("PlayingStation ", 2);
+    start.SetFloat("Satisfaction", 35.5f);
+    start.SetString("AudioSettings", "{\"EnableMusic\":false}\n\"quoted\"");
+    InputRecording rec;
+    rec.CaptureStore(start);
+    const auto path = TempFile("store.txt");
+    std::string error;
+    ASSERT_TRUE(rec.Write(path.string(), error)) << error;
+    InputRecording back;
+    ASSERT_TRUE(back.Read(path.string(), error)) << error;
+    KeyValueStore replayed; // in memory, as the application's replays
+    back.RestoreStore(replayed);
+    EXPECT_EQ(replayed.GetInt("PlayingStation ", 0), 2);
+    EXPECT_FLOAT_EQ(replayed.GetFloat("Satisfaction", 0), 35.5f);
+    EXPECT_EQ(replayed.GetString("AudioSettings"), "{\"EnableMusic\":false}\n\"quoted\"");
+    EXPECT_EQ(replayed.Keys().size(), 3u);
+    std::filesystem::remove(path);
+}
+
 TEST(InputRecordingTest, BadLinesAreRefusedWithFileAndLine)
 {
     const struct
@@ -82,6 +108,12 @@ TEST(InputRecordingTest, BadLinesAreRefusedWithFileAndLine)
         {"3 down 1 2\n2 up 1 2\n", 2},
         {"0 down 1 2\n", 1},
         {"1 down 1 2 extra\n", 1},
+        {"store {\"key\":\"Xp\",\"type\":\"int\"}\n", 1},
+        {"store {\"key\":\"Xp\",\"type\":\"int\",\"value\":\"99999999999\"}\n", 1},
+        {"store {\"key\":\"Xp\",\"type\":\"float\",\"value\":\"1e400\"}\n", 1},
+        {"store {\"key\":\"Xp\",\"type\":\"blob\",\"value\":\"1\"}\n", 1},
+        {"store {\"key\":1,\"type\":\"int\",\"value\":\"1\"}\n", 1},
+        {"1 down 1 2\nstore [\n", 2},
     };
     const auto path = TempFile("bad.txt");
     for (const auto& c : cases)
@@ -90,7 +122,8 @@ TEST(InputRecordingTest, BadLinesAreRefusedWithFileAndLine)
         InputRecording rec;
         std::string error;
         EXPECT_FALSE(rec.Read(path.string(), error)) << c.text;
-        EXPECT_NE(error.find(path.string() + ":" + std::to_string(c.badLine) + ":"), std::string::npos) << error;
+        EXPECT_NE(error.find(path.string() + ":" + std::to_string(c.badLine) + ":"), std::string::npos)
+            << error;
         EXPECT_TRUE(rec.Events().empty());
     }
     InputRecording missing;

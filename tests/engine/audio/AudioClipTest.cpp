@@ -57,12 +57,20 @@ std::string Wav(std::uint32_t rate, std::uint16_t channels, std::uint16_t bits, 
     return file + body;
 }
 
+// A parameterised test's name has a slash, which would make a folder inside the one removed.
+std::string FlatTestName()
+{
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (char& c : name)
+        if (c == '/') c = '_';
+    return name;
+}
+
 class AudioClipTest : public ::testing::Test
 {
 protected:
     AudioClipTest()
-        : dir(fs::temp_directory_path() / ("mf-audio-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+        : dir(fs::temp_directory_path() / ("mf-audio-" + std::to_string(::getpid()) + "-" + FlatTestName()))
     {
         fs::create_directories(dir);
     }
