@@ -1,5 +1,11 @@
 #include "engine/app/Report.h"
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/storage/KeyValueStore.h"
@@ -36,6 +42,18 @@ ReportValue StoredPrefs()
     return prefs;
 }
 
+// Resident memory of this process, from /proc (0 where there is none).
+long ResidentKB()
+{
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r"))
+    {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+
 } // namespace
 
 void Report::AddContributor(Contributor contributor)
@@ -57,6 +75,13 @@ ReportValue Report::MakeSample()
     s.Set("timeScale", rt.GetClock().timeScale);
     for (const auto& c : Contributors())
         c(s);
+    // For soak runs: what the process costs. Off by default, so a run's report stays reproducible.
+    static const bool costs = std::getenv("METRO_FLING_REPORT_COSTS") != nullptr;
+    if (costs)
+    {
+        s.Set("rssKB", static_cast<long long>(ResidentKB()));
+        s.Set("cpuSeconds", static_cast<double>(std::clock()) / CLOCKS_PER_SEC);
+    }
     return s;
 }
 
