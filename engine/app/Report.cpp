@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -70,7 +71,8 @@ ReportValue Report::MakeSample()
     Runtime& rt = Runtime::Current();
     ReportValue s = ReportValue::Object();
     s.Set("scene", rt.Scenes().GetActiveScene().Name());
-    s.Set("t", static_cast<double>(rt.GetClock().unscaledTime));
+    // Rounded to the millisecond: the float clock's last digits are noise, not time.
+    s.Set("t", std::round(static_cast<double>(rt.GetClock().unscaledTime) * 1000.0) / 1000.0);
     s.Set("frame", static_cast<long long>(rt.GetClock().frameCount));
     s.Set("timeScale", rt.GetClock().timeScale);
     for (const auto& c : Contributors())
