@@ -109,8 +109,9 @@ std::string CheckWritable(const char* option, const std::string& path)
     const std::filesystem::path folder = p.has_parent_path() ? p.parent_path() : ".";
     if (!std::filesystem::is_directory(folder, ec))
         return std::string(option) + ": no folder " + folder.string() + " for " + path;
-    if (::access(folder.c_str(), W_OK) != 0)
-        return std::string(option) + ": cannot write into " + folder.string();
+    // An existing file only needs to be writable itself; a new one needs a writable folder.
+    if (std::filesystem::exists(p, ec) ? ::access(p.c_str(), W_OK) != 0 : ::access(folder.c_str(), W_OK) != 0)
+        return std::string(option) + ": cannot write " + path;
     return {};
 }
 

@@ -1,5 +1,12 @@
 #include "engine/app/Report.h"
 
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/render/RenderWorld.h"
@@ -37,6 +44,18 @@ ReportValue StoredPrefs()
     return prefs;
 }
 
+// Resident memory of this process, from /proc (0 where there is none).
+long ResidentKB()
+{
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r"))
+    {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+
 } // namespace
 
 void Report::AddContributor(Contributor contributor)
@@ -53,7 +72,8 @@ ReportValue Report::MakeSample()
     Runtime& rt = Runtime::Current();
     ReportValue s = ReportValue::Object();
     s.Set("scene", rt.Scenes().GetActiveScene().Name());
-    s.Set("t", static_cast<double>(rt.GetClock().unscaledTime));
+    // Rounded to the millisecond: the float clock's last digits are noise, not time.
+    s.Set("t", std::round(static_cast<double>(rt.GetClock().unscaledTime) * 1000.0) / 1000.0);
     s.Set("frame", static_cast<long long>(rt.GetClock().frameCount));
     s.Set("timeScale", rt.GetClock().timeScale);
     if (const RenderWorld* world = rt.FindModule<RenderWorld>(); world && world->RenderEnabled())
@@ -65,6 +85,13 @@ ReportValue Report::MakeSample()
     }
     for (const auto& c : Contributors())
         c(s);
+    // For soak runs: what the process costs. Off by default, so a run's report stays reproducible.
+    static const bool costs = std::getenv("METRO_FLING_REPORT_COSTS") != nullptr;
+    if (costs)
+    {
+        s.Set("rssKB", static_cast<long long>(ResidentKB()));
+        s.Set("cpuSeconds", static_cast<double>(std::clock()) / CLOCKS_PER_SEC);
+    }
     return s;
 }
 

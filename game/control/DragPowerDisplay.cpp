@@ -137,6 +137,7 @@ void DragPowerDisplay::Register(engine::Registry& r)
         .Field("lineRenderer", &DragPowerDisplay::lineRenderer).Required()
         .Field("gradient", &DragPowerDisplay::gradient)
         .Field("trajectory", &DragPowerDisplay::trajectory)
+        .Required()
         .Field("dragRangeObject", &DragPowerDisplay::dragRangeObject).Required()
         .Field("m_DragEvent", &DragPowerDisplay::m_DragEvent)
         .Field("modifier", &DragPowerDisplay::modifier);

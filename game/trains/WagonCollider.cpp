@@ -134,6 +134,7 @@ void WagonCollider::Register(engine::Registry& r)
 {
     r.Component<WagonCollider>("WagonCollider")
         .Field("wagonpos", &WagonCollider::wagonpos)
+        .Required()
         .Field("particle", &WagonCollider::particle)
         .Field("m_ScoreEvent", &WagonCollider::m_ScoreEvent)
         .Field("trainTutorialEvent", &WagonCollider::trainTutorialEvent);
