@@ -296,7 +296,11 @@ void WorldImpl::Bind(ColliderState& s)
     if (!s.enabled) return;
     Collider& c = s.Owner();
     const ShapeParams params = c.Shape();
-    ShapeBuilder::Build(c, params, c.GetTransform().LossyScale(), s);
+    const Vector3 scale = c.GetTransform().LossyScale();
+    // A collider switched off and on again (a ragdoll's limbs) keeps the shape it had.
+    const bool same =
+        s.shape && params.kind != ShapeKind::Mesh && params == s.applied && scale == s.appliedScale;
+    if (!same) ShapeBuilder::Build(c, params, scale, s);
     s.appliedTrigger = c.isTrigger;
     if (!s.shape) return;
     RigidBody* rb = params.kind == ShapeKind::Mesh ? nullptr : c.AttachedRigidBody();
@@ -374,6 +378,15 @@ void WorldImpl::RebuildBody(BodyProxy& b)
         shape = b.children.front()->shape.get();
         inner = b.children.front()->innerRadius;
     }
+    else if (b.children.size() == 1 && old && old->getNumChildShapes() == 1 &&
+             old->getChildShape(0) == b.children.front()->shape.get())
+    {
+        // The same one child again (its collider came back): keep the compound.
+        old->updateChildTransform(0, b.children.front()->local);
+        b.compound = std::move(old);
+        inner = b.children.front()->innerRadius;
+        shape = b.compound.get();
+    }
     else if (!b.children.empty())
     {
         b.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.children.size()));
@@ -384,6 +397,10 @@ void WorldImpl::RebuildBody(BodyProxy& b)
             inner = std::min(inner, c->innerRadius);
         }
         shape = b.compound.get();
+    }
+    else if (old && old->getNumChildShapes() == 1)
+    {
+        b.compound = std::move(old); // kept, unused, for the child's return
     }
     b.object->setCollisionShape(shape);
     old.reset();
