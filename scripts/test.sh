@@ -12,3 +12,5 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # stop-the-world tracer to trip over at exit (the pictures are the same bytes either way).
 export LP_NUM_THREADS=${LP_NUM_THREADS:-0}
 ctest --test-dir build/asan --output-on-failure -j "$jobs"
+# The browser build and its end-to-end test (skipped where emscripten or Chromium cannot be had).
+scripts/web-test.sh

@@ -9,7 +9,7 @@
 #include "engine/app/InputRecording.h"
 #include "engine/app/Report.h"
 #include "engine/audio/AudioBackend.h"
-#include "engine/audio/SdlMixerAudioBackend.h"
+#include "engine/audio/DeviceAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
@@ -56,7 +56,7 @@ std::filesystem::path Application::ResolveContentDir(const std::string& override
     return METRO_SOURCE_CONTENT_DIR;
 }
 
-int Application::Run()
+int Application::Run() noexcept
 {
     const std::filesystem::path content = ResolveContentDir(m_options.content);
     std::error_code ec;
@@ -84,7 +84,7 @@ int Application::Validate(const std::filesystem::path& content)
     return 0;
 }
 
-int Application::Play(const std::filesystem::path& content)
+int Application::Play(const std::filesystem::path& content) noexcept
 {
     KeyValueStore store(KeyValueStore::ResolvePath(m_options.prefs));
     KeyValueStore::SetCurrent(&store);
@@ -98,7 +98,7 @@ int Application::Play(const std::filesystem::path& content)
     return status;
 }
 
-int Application::RunWorld(Runtime& rt, const std::filesystem::path& content)
+int Application::RunWorld(Runtime& rt, const std::filesystem::path& content) noexcept
 {
     CreateEngineModules(rt);
     std::string error;
@@ -112,7 +112,7 @@ int Application::RunWorld(Runtime& rt, const std::filesystem::path& content)
     if (!m_options.record.empty()) recording.Attach(rt.Module<InputModule>());
 
     Window window;
-    SdlMixerAudioBackend audio; // after the window, so it closes first
+    DeviceAudioBackend audio; // after the window, so it closes first
     if (!m_options.headless)
     {
         if (!window.Open(error))
@@ -165,7 +165,7 @@ int Application::RunHeadless(Runtime& rt, FrameWatch& watch)
     return 0;
 }
 
-int Application::RunWindowed(Runtime& rt, Window& window, FrameWatch& watch)
+int Application::RunWindowed(Runtime& rt, Window& window, FrameWatch& watch) noexcept
 {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
