@@ -52,12 +52,39 @@ void PoseFollower::PoseOffset(int pose, float phase, Vector3& position, Quaterni
     }
 }
 
+void PoseFollower::KeepJoined()
+{
+    Transform& t = GetTransform();
+    const Transform* parent = t.Parent();
+    if (!parent) return;
+    // The limb keeps the turn the physics gave it, but its joint point is put back where the
+    // body holds it, so a stretched joint never shows the limb apart from the body.
+    const Vector3 socket = parent->TransformPoint(m_restPosition + m_restRotation * pivot);
+    t.SetPosition(socket - t.Rotation() * pivot);
+}
+
+const RigidBody* PoseFollower::Body()
+{
+    // A body may be added at any time; looking for one only when the components change keeps the
+    // dynamic casts out of the frame.
+    const std::uint32_t version = GetObject().ComponentsVersion();
+    if (!m_body && version != m_bodyVersion)
+    {
+        m_body.Reset(GetComponent<RigidBody>());
+        m_bodyVersion = version;
+    }
+    return m_body.Get();
+}
+
 void PoseFollower::OnLateUpdate()
 {
+    if (const RigidBody* body = Body(); body && !body->IsKinematic())
+    {
+        if (keepJoined) KeepJoined();
+        return;
+    }
     const Animator* animator = m_animator.Get();
     if (!animator || !animator->IsActiveAndEnabled()) return;
-    // Looked up each frame: a body may be added or switched to dynamic at any time.
-    if (const RigidBody* body = GetComponent<RigidBody>(); body && !body->IsKinematic()) return;
     Vector3 position;
     Quaternion rotation;
     PoseOffset(static_cast<int>(animator->Pose()), animator->Phase(), position, rotation);
@@ -80,7 +107,8 @@ void PoseFollower::Register(Registry& r)
         .Field("bobHeight", &PoseFollower::bobHeight)
         .Field("swingDegrees", &PoseFollower::swingDegrees)
         .Field("hopHeight", &PoseFollower::hopHeight)
-        .Field("pivot", &PoseFollower::pivot);
+        .Field("pivot", &PoseFollower::pivot)
+        .Field("keepJoined", &PoseFollower::keepJoined);
 }
 
 } // namespace engine

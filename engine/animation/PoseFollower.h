@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Quaternion.h"
@@ -9,6 +11,7 @@ namespace engine
 
 class Animator;
 class Registry;
+class RigidBody;
 
 /// Which part of a figure a PoseFollower moves.
 enum class PosePart
@@ -23,7 +26,7 @@ enum class PosePart
 /// Moves one part of a figure with the pose of the Animator on its object or a parent: a bob and
 /// an arm swing while walking or running, a breath while idle, a hop with raised arms while
 /// cheering. Offsets are added to the part's rest pose; a part whose own rigid body is being
-/// simulated (a ragdoll in flight) is left to the physics.
+/// simulated (a ragdoll in flight) turns with the physics but stays on its joint (`keepJoined`).
 class PoseFollower : public Component
 {
 public:
@@ -37,11 +40,14 @@ public:
     float hopHeight = 0.35f;
     /// The point the part turns about, in its own space (a shoulder, a neck): joints stay joined.
     Vector3 pivot;
+    /// While simulated, the part's pivot is held at its place on the parent (a stretched joint
+    /// does not show).
+    bool keepJoined = true;
 
     /// The offset from the rest pose for `pose` at `phase` in [0, 1): position and rotation.
     void PoseOffset(int pose, float phase, Vector3& position, Quaternion& rotation) const;
 
-    /// Scene-data registration: part, bobHeight, swingDegrees, hopHeight, pivot.
+    /// Scene-data registration: part, bobHeight, swingDegrees, hopHeight, pivot, keepJoined.
     static void Register(Registry& r);
 
 protected:
@@ -49,7 +55,13 @@ protected:
     void OnLateUpdate() override;
 
 private:
+    void KeepJoined();
+
     Ref<Animator> m_animator;
+    const RigidBody* Body();
+
+    Ref<RigidBody> m_body;
+    std::uint32_t m_bodyVersion = ~0u;
     Vector3 m_restPosition;
     Quaternion m_restRotation;
 };

@@ -73,8 +73,10 @@ int Application::Run() noexcept
 int Application::Validate(const std::filesystem::path& content)
 {
     const std::vector<std::string> errors = ValidateContent(content);
-    for (const std::string& e : errors)
-        std::cerr << e << '\n';
+    constexpr std::size_t k_Shown = 200;
+    for (std::size_t i = 0; i < errors.size() && i < k_Shown; ++i)
+        std::cerr << errors[i] << '\n';
+    if (errors.size() > k_Shown) std::cerr << "metro-fling: (" << errors.size() - k_Shown << " more not shown)\n";
     if (!errors.empty())
     {
         std::cerr << "metro-fling: " << errors.size() << " content error(s)\n";
@@ -103,6 +105,8 @@ int Application::RunWorld(Runtime& rt, const std::filesystem::path& content) noe
     CreateEngineModules(rt);
     std::string error;
     if (!InstallSceneData(rt, content, error)) return Fail(error);
+    FrameWatch watch(m_options);
+    if (watch.reporting && !watch.report.Open(m_options.report, error)) return Fail(error);
     InputRecording recording;
     if (!m_options.replay.empty())
     {
@@ -140,7 +144,6 @@ int Application::RunWorld(Runtime& rt, const std::filesystem::path& content) noe
 
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
-    FrameWatch watch(m_options);
     int status = m_options.headless ? RunHeadless(rt, watch) : RunWindowed(rt, window, watch);
     watch.report.Finish();
     if (!watch.screenshotTaken && !m_options.screenshot.empty() && !TakeScreenshot()) status = 1;
@@ -196,7 +199,8 @@ void Application::PaceFrame(std::chrono::steady_clock::time_point frameStart) co
 bool Application::AfterFrame(Runtime& rt, FrameWatch& watch)
 {
     const double t = rt.GetClock().unscaledTime + 1e-9;
-    if (t >= watch.nextSample)
+    // The first sample comes after the first frame, once the scene has started.
+    if (watch.reporting && t >= watch.nextSample)
     {
         watch.report.Sample();
         watch.nextSample += 1.0;
@@ -223,6 +227,6 @@ int Application::Fail(const std::string& message)
     return 1;
 }
 
-Application::FrameWatch::FrameWatch(const AppOptions&) { report.Sample(); }
+Application::FrameWatch::FrameWatch(const AppOptions& options) : reporting(!options.report.empty()) {}
 
 } // namespace engine

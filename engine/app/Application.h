@@ -38,8 +38,10 @@ private:
     struct FrameWatch
     {
         explicit FrameWatch(const AppOptions& options);
+        // Samples are kept (streamed) only for --report.
+        bool reporting = false;
         Report report;
-        double nextSample = 1.0;
+        double nextSample = 0.0;
         bool screenshotTaken = false;
     };
     int RunWorld(Runtime& rt, const std::filesystem::path& content) noexcept;

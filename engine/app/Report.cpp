@@ -1,9 +1,8 @@
 #include "engine/app/Report.h"
 
-#include <fstream>
-
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/storage/KeyValueStore.h"
 
 namespace engine
@@ -57,14 +56,38 @@ ReportValue Report::MakeSample()
     s.Set("t", static_cast<double>(rt.GetClock().unscaledTime));
     s.Set("frame", static_cast<long long>(rt.GetClock().frameCount));
     s.Set("timeScale", rt.GetClock().timeScale);
+    if (const RenderWorld* world = rt.FindModule<RenderWorld>(); world && world->RenderEnabled())
+    {
+        const RenderWorld::FrameStats stats = world->LastFrameStats();
+        s.Set("meshDraws", stats.meshDraws);
+        s.Set("drawBatches", stats.meshBatches);
+        if (stats.drawCalls >= 0) s.Set("drawCalls", stats.drawCalls);
+    }
     for (const auto& c : Contributors())
         c(s);
     return s;
 }
 
+bool Report::Open(const std::string& path, std::string& error)
+{
+    m_stream.open(path, std::ios::binary | std::ios::trunc);
+    m_streamPath = path;
+    m_streamed = 0;
+    m_samples.clear();
+    if (m_stream) m_stream << "{\"samples\":[";
+    return !Failed(path, error);
+}
+
 void Report::Sample()
 {
-    m_samples.push_back(MakeSample());
+    if (!m_stream.is_open())
+    {
+        m_samples.push_back(MakeSample());
+        return;
+    }
+    if (m_samples.empty()) m_samples.emplace_back();
+    m_samples.back() = MakeSample();
+    m_stream << (m_streamed++ > 0 ? "," : "") << m_samples.back().ToJson();
 }
 void Report::Finish()
 {
@@ -82,8 +105,23 @@ ReportValue Report::ToValue() const
     return root;
 }
 
-bool Report::Write(const std::string& path, std::string& error) const
+bool Report::Failed(const std::string& path, std::string& error) const
 {
+    if (m_stream.is_open() && m_stream.good()) return false;
+    error = "cannot write the report to " + path;
+    return true;
+}
+
+bool Report::Write(const std::string& path, std::string& error)
+{
+    if (m_stream.is_open() && path == m_streamPath)
+    {
+        m_stream << "],\"final\":" << m_final.ToJson() << ",\"prefs\":" << StoredPrefs().ToJson() << "}\n";
+        m_stream.flush();
+        const bool failed = Failed(path, error);
+        m_stream.close();
+        return !failed;
+    }
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out)
     {

@@ -1,4 +1,5 @@
 #pragma once
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,10 +22,14 @@ public:
     /// Removes all contributors (tests).
     static void ClearContributors();
 
+    /// Streams every later sample straight to `path`, keeping only the latest in memory, so a long
+    /// run holds no history. False (with `error`) when the file cannot be written.
+    bool Open(const std::string& path, std::string& error);
     /// Takes a sample now: scene, t, frame, timeScale, then each contributor's keys.
     void Sample();
-    /// Writes {"samples": [...], "final": {...}, "prefs": {...}}; false (with `error`) on I/O failure.
-    bool Write(const std::string& path, std::string& error) const;
+    /// Writes {"samples": [...], "final": {...}, "prefs": {...}} (finishing an opened stream, whose
+    /// path it must be); false (with `error`) on I/O failure.
+    bool Write(const std::string& path, std::string& error);
     /// The whole report as one value (a fresh final sample is taken first by Finish()).
     ReportValue ToValue() const;
     /// Takes the final sample.
@@ -34,8 +39,12 @@ public:
 
 private:
     static ReportValue MakeSample();
+    bool Failed(const std::string& path, std::string& error) const;
     std::vector<ReportValue> m_samples;
     ReportValue m_final;
+    std::ofstream m_stream;
+    std::string m_streamPath;
+    long long m_streamed = 0;
 };
 
 } // namespace engine

@@ -53,6 +53,7 @@ Component& SceneObject::AddComponent(std::unique_ptr<Component> component)
     c.m_object = this;
     c.m_runtime = &rt;
     m_components.push_back(std::move(component));
+    ++m_componentsVersion;
     c.m_liveIndex = rt.m_live.size();
     rt.m_live.push_back(&c);
     Lifecycle::Refresh(c);

@@ -156,6 +156,7 @@ void AssetDatabase::LoadInto(Entry& entry, const std::string& key)
     const Json* fields = doc->contains("fields") ? &(*doc)["fields"] : nullptr;
     const std::string fieldsPath = "/fields";
     if (fields) CheckFieldValues(ctx, *type, *fields, fieldsPath);
+    CheckRequiredGiven(ctx, *type, fields, fieldsPath);
     if (!entry.errors.empty()) return;
     void* self = type->Self(&a);
     if (fields) SetFieldValues(ctx, *type, self, *fields, fieldsPath);

@@ -1,6 +1,6 @@
 #include "engine/data/BuildList.h"
 
-#include <algorithm>
+#include <set>
 
 #include "engine/data/internal/DataNode.h"
 #include "engine/data/internal/JsonFile.h"
@@ -24,14 +24,19 @@ bool BuildList::Load(const std::string& file, std::vector<std::string>& names,
     }
     for (auto it = doc->begin(); it != doc->end(); ++it)
         if (it.key() != "scenes") error("/" + it.key(), "unknown key \"" + it.key() + "\"");
+    if (scenes->empty()) error("/scenes", "the list is empty: the game has no scene to start");
     std::vector<std::string> read;
+    std::set<std::string> seen;
     for (std::size_t i = 0; i < scenes->size(); ++i)
     {
         const Json& n = (*scenes)[i];
         const std::string path = "/scenes/" + std::to_string(i);
         if (!n.is_string() || n.get<std::string>().empty())
-            error(path, "expected a scene name, got " + n.dump());
-        else if (std::find(read.begin(), read.end(), n.get<std::string>()) != read.end())
+            error(path, "expected a scene name, got " + n.dump().substr(0, 80));
+        else if (n.get<std::string>().find_first_of("/\\") != std::string::npos ||
+                 n.get<std::string>()[0] == '.')
+            error(path, "scene name \"" + n.get<std::string>() + "\" is a path; name a file in scenes/");
+        else if (!seen.insert(n.get<std::string>()).second)
             error(path, "scene \"" + n.get<std::string>() + "\" is listed twice");
         else
             read.push_back(n.get<std::string>());

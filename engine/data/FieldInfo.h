@@ -23,10 +23,32 @@ public:
     const FieldCodec& Codec() const { return *m_codec; }
     /// Address of the field inside `self`, a pointer to an instance of the owning registered type.
     virtual void* Address(void* self) const = 0;
+    /// True for a reference (or list of them) the code cannot do without: data must give it, never null.
+    bool IsRequired() const { return m_required; }
+    /// Marks the field required (see IsRequired()).
+    void SetRequired() { m_required = true; }
+    /// Limits a number field to [lo, hi]: a value outside is a data error.
+    void SetRange(double lo, double hi)
+    {
+        m_hasRange = true;
+        m_lo = lo;
+        m_hi = hi;
+    }
+    /// True (with the bounds) when the field has a range.
+    bool Range(double& lo, double& hi) const
+    {
+        lo = m_lo;
+        hi = m_hi;
+        return m_hasRange;
+    }
 
 private:
     std::string m_name;
     const FieldCodec* m_codec;
+    bool m_required = false;
+    bool m_hasRange = false;
+    double m_lo = 0;
+    double m_hi = 0;
 };
 
 } // namespace engine

@@ -12,6 +12,8 @@ public:
     RebasedField(const FieldInfo& inner, void* (*toBase)(void*))
         : FieldInfo(inner.Name(), inner.Codec()), m_inner(&inner), m_toBase(toBase)
     {
+        if (inner.IsRequired()) SetRequired();
+        if (double lo = 0, hi = 0; inner.Range(lo, hi)) SetRange(lo, hi);
     }
     /// The base's field inside `self` (a pointer to the derived type).
     void* Address(void* self) const override { return m_inner->Address(m_toBase(self)); }

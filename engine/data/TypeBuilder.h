@@ -38,6 +38,20 @@ public:
         return *this;
     }
 
+    /// Marks the field declared last as required: scene data must set it, and not to null.
+    TypeBuilder& Required()
+    {
+        if (!m_type->m_fields.empty()) m_type->m_fields.back()->SetRequired();
+        return *this;
+    }
+
+    /// Limits the number field declared last to [lo, hi]; data outside is an error naming the field.
+    TypeBuilder& Range(double lo, double hi)
+    {
+        if (!m_type->m_fields.empty()) m_type->m_fields.back()->SetRange(lo, hi);
+        return *this;
+    }
+
     /// Repeats every field registered so far for B (registered earlier, a base of T).
     template <class B> TypeBuilder& Base()
     {
@@ -60,9 +74,10 @@ public:
         {
             if (m_type->FindMethod(m->Name())) continue;
             const MethodInfo* inner = m.get(); // owned by the base's TypeInfo, which outlives this one's use
-            m_type->m_methods.push_back(std::make_unique<MethodInfo>(
-                m->Name(), m->ArgumentKind(), [inner](void* self, const CallArgument& a)
-                { inner->Invoke(static_cast<B*>(static_cast<T*>(self)), a); }));
+            m_type->m_methods.push_back(
+                std::make_unique<MethodInfo>(m->Name(), m->ArgumentKind(),
+                                             [inner](void* self, const CallArgument& a)
+                                             { inner->Invoke(static_cast<B*>(static_cast<T*>(self)), a); }));
         }
         return *this;
     }
@@ -105,13 +120,22 @@ public:
         return *this;
     }
 
+    /// Scene data must give every object with this component a component of type `name` too
+    /// (loading and --validate report the object otherwise).
+    TypeBuilder& Requires(std::string name)
+    {
+        m_type->m_required.push_back(std::move(name));
+        return *this;
+    }
+
     /// The type being declared.
     const TypeInfo& Info() const { return *m_type; }
 
 private:
     template <class C, class F> TypeBuilder& AddMethod(std::string name, CallArgument::Kind kind, F call)
     {
-        static_assert(std::is_base_of_v<C, T>, "the method must belong to the registered type or a base of it");
+        static_assert(std::is_base_of_v<C, T>,
+                      "the method must belong to the registered type or a base of it");
         if (m_type->FindMethod(name))
         {
             data_detail::ReportRegistryError(*m_registry, "type \"" + m_type->Name() + "\": method \"" +

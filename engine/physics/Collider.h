@@ -38,6 +38,12 @@ public:
     bool GetWorldBounds(Vector3& min, Vector3& max) const;
     /// The shape, in the object's local units.
     virtual ShapeParams Shape() const = 0;
+    /// A dormant trigger pairs only with triggers that are awake, so a crowd of idle ones costs
+    /// nothing. Overlaps it drops on falling dormant end without an exit, and those it finds on
+    /// waking start without an enter: they were there all along.
+    void SetDormant(bool dormant);
+    /// See SetDormant (false by default).
+    bool IsDormant() const;
 
     /// Declares the scene-data fields shared by every collider.
     static void Register(Registry& r);

@@ -99,19 +99,19 @@ void RigidBody::MoveRotation(const Quaternion& r)
 
 Vector3 RigidBody::Position() const
 {
-    if (!m_proxy->inWorld) return GetTransform().Position();
+    if (!m_proxy->Simulated()) return GetTransform().Position();
     return FromBt(m_proxy->object->getWorldTransform().getOrigin());
 }
 
 Quaternion RigidBody::Rotation() const
 {
-    if (!m_proxy->inWorld) return GetTransform().Rotation();
+    if (!m_proxy->Simulated()) return GetTransform().Rotation();
     return FromBt(m_proxy->object->getWorldTransform().getRotation());
 }
 
 bool RigidBody::IsSleeping() const
 {
-    return m_proxy->inWorld && m_proxy->object->getActivationState() == ISLAND_SLEEPING;
+    return m_proxy->Simulated() && m_proxy->object->getActivationState() == ISLAND_SLEEPING;
 }
 
 void RigidBody::WakeUp()

@@ -33,7 +33,8 @@ void Camera::Register(Registry& r)
         .Field("farClipPlane", &Camera::m_farClipPlane)
         .Field("orthographic", &Camera::m_orthographic)
         .Field("orthographicSize", &Camera::m_orthographicSize)
-        .Field("backgroundColor", &Camera::m_backgroundColor);
+        .Field("backgroundColor", &Camera::m_backgroundColor)
+        .Field("depth", &Camera::m_depth);
 }
 
 void Camera::OnEnable()
@@ -52,10 +53,11 @@ Camera* Camera::Main()
     if (!Runtime::HasCurrent()) return nullptr;
     auto* list = Runtime::Current().FindModule<CameraList>();
     if (!list) return nullptr;
+    Camera* best = nullptr;
     for (const Ref<Camera>& c : list->cameras)
         if (Camera* cam = c.Get(); cam && cam->IsActiveAndEnabled() && cam->CompareTag("MainCamera"))
-            return cam;
-    return nullptr;
+            if (!best || cam->m_depth > best->m_depth) best = cam;
+    return best;
 }
 
 float Camera::Aspect() const

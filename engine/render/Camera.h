@@ -18,11 +18,16 @@ class Camera : public Component
 {
 public:
     /// Scene-data fields: fieldOfView, nearClipPlane, farClipPlane, orthographic, orthographicSize,
-    /// backgroundColor.
+    /// backgroundColor, depth.
     static void Register(Registry& r);
 
-    /// The first enabled camera on an active object tagged "MainCamera" (in enable order), or null.
+    /// The enabled camera on an active object tagged "MainCamera" with the highest depth (the first
+    /// enabled among equals), or null. A camera switched on for a while (a map) takes over that way.
     static Camera* Main();
+
+    /// Priority among main cameras.
+    float Depth() const { return m_depth; }
+    void SetDepth(float depth) { m_depth = depth; }
 
     /// Vertical field of view in degrees (perspective).
     float FieldOfView() const { return m_fieldOfView; }
@@ -68,6 +73,7 @@ private:
     Vector3 CameraSpacePoint(const Vector2& pixel, float depth) const;
 
     float m_fieldOfView = 60;
+    float m_depth = 0;
     float m_nearClipPlane = 0.3f;
     float m_farClipPlane = 1000;
     bool m_orthographic = false;

@@ -1,6 +1,7 @@
 #include "engine/render/RenderTypes.h"
 
 #include "engine/render/AmbientLight.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
@@ -28,6 +29,7 @@ void RegisterRenderTypes(Registry& r)
     ParticleBurst::Register(r);
     Light::Register(r);
     AmbientLight::Register(r);
+    BlobShadow::Register(r);
 }
 
 } // namespace engine

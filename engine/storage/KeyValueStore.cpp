@@ -27,6 +27,7 @@ constexpr std::string_view k_createTable =
 constexpr int k_busyTimeoutMs = 2000;
 
 KeyValueStore* g_current = nullptr;
+std::uint64_t g_generation = 0;
 
 enum class OpenStatus
 {
@@ -246,7 +247,11 @@ struct KeyValueStore::Impl
     std::string label = ":memory:";
     // Counts connections made, so a transaction can tell it outlived its own.
     std::uint64_t connection = 0;
+    // Unique across all stores of the process.
+    std::uint64_t generation = 0;
     int transactionDepth = 0;
+    // The open database is a copy of a file that cannot be written.
+    bool copy = false;
 
     Impl() = default;
     Impl(const Impl&) = delete;
@@ -266,9 +271,10 @@ struct KeyValueStore::Impl
         sqlite3_close(db);
         db = nullptr;
         transactionDepth = 0;
+        copy = false;
     }
 
-    OpenOutcome Connect(const std::string& name, bool inMemory);
+    OpenOutcome Connect(const std::string& name, bool inMemory, const std::string& copyOf = {});
     void Upsert(std::string_view operation, std::string_view key, const StoredValue& value);
     void Run(std::string_view operation, sqlite3_stmt* stmt, std::string_view key);
     Found Lookup(std::string_view key, StoredValue& out) const;
@@ -284,7 +290,25 @@ void KeyValueStore::Impl::Exec(std::string_view operation, const char* sql)
                    " failed: " + Describe(db, rc));
 }
 
-OpenOutcome KeyValueStore::Impl::Connect(const std::string& name, bool inMemory)
+// Copies the store at `file` into `db` through a read-only connection, which a read-only file or a
+// writer's lock still allows.
+int CopyStore(sqlite3* db, const std::string& file)
+{
+    sqlite3* source = nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &source, SQLITE_OPEN_READONLY, nullptr);
+    if (rc == SQLITE_OK)
+    {
+        sqlite3_busy_timeout(source, k_busyTimeoutMs);
+        sqlite3_backup* backup = sqlite3_backup_init(db, "main", source, "main");
+        rc = backup ? sqlite3_backup_step(backup, -1) : sqlite3_errcode(db);
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+        if (backup) sqlite3_backup_finish(backup);
+    }
+    sqlite3_close(source);
+    return rc;
+}
+
+OpenOutcome KeyValueStore::Impl::Connect(const std::string& name, bool inMemory, const std::string& copyOf)
 {
     Close();
     auto fail = [this](int rc)
@@ -301,6 +325,7 @@ OpenOutcome KeyValueStore::Impl::Connect(const std::string& name, bool inMemory)
     };
 
     ++connection;
+    generation = ++g_generation;
     int rc = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK)
     {
@@ -310,6 +335,7 @@ OpenOutcome KeyValueStore::Impl::Connect(const std::string& name, bool inMemory)
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, k_busyTimeoutMs);
+    if (!copyOf.empty() && (rc = CopyStore(db, copyOf)) != SQLITE_OK) return fail(rc);
     if (sqlite3_db_readonly(db, "main") == 1)
     {
         Close();
@@ -439,6 +465,7 @@ bool KeyValueStore::Open(const fs::path& path)
     m_impl->Close();
     m_path.clear();
     if (!path.empty() && OpenFile(path)) return true;
+    if (m_impl->copy) return false;
     if (path.empty()) Log::Error("KeyValueStore: no path given; using an in-memory store, nothing persists");
     OpenInMemory();
     return false;
@@ -460,6 +487,9 @@ bool KeyValueStore::OpenFile(const fs::path& path)
     const std::string folderNote = ec ? " (creating its folder failed: " + ec.message() + ")" : "";
 
     OpenOutcome outcome = m_impl->Connect(path.string(), false);
+    if (outcome.status == OpenStatus::Failed && fs::is_regular_file(path, ec) &&
+        OpenCopy(path, outcome.reason))
+        return false;
     if (outcome.status == OpenStatus::Failed)
     {
         Log::Error("KeyValueStore: cannot open " + Quote(path) + " (" + outcome.reason + ")" + folderNote +
@@ -505,6 +535,21 @@ bool KeyValueStore::OpenFile(const fs::path& path)
     if (!salvaged.empty())
         notice += " (carried over " + std::to_string(salvaged.size()) + " readable entries)";
     Log::Warning(notice);
+    return true;
+}
+
+bool KeyValueStore::OpenCopy(const fs::path& path, const std::string& whyNotWritable)
+{
+    m_impl->label = Quote(path) + " (read-only copy)";
+    const OpenOutcome copy = m_impl->Connect(":memory:", true, path.string());
+    if (copy.status != OpenStatus::Ok)
+    {
+        m_impl->label = Quote(path);
+        return false;
+    }
+    m_impl->copy = true;
+    Log::Warning("KeyValueStore: cannot write " + Quote(path) + " (" + whyNotWritable +
+                 "); playing with its values, but progress will not be saved");
     return true;
 }
 
@@ -554,6 +599,17 @@ bool KeyValueStore::HasKey(std::string_view key) const
 {
     StoredValue stored;
     return m_impl->Lookup(key, stored) != Found::No;
+}
+
+std::uint64_t KeyValueStore::Generation() const
+{
+    return m_impl->generation;
+}
+
+bool KeyValueStore::HasValueOfType(std::string_view key, ValueType type) const
+{
+    StoredValue stored;
+    return m_impl->Lookup(key, stored) == Found::Yes && stored.type == type;
 }
 
 void KeyValueStore::DeleteKey(std::string_view key)

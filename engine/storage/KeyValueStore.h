@@ -48,10 +48,14 @@ public:
     /// Opens (creating folders and file as needed) the store at `path`, replacing the current one.
     /// A file that is not a store or fails its check is moved aside as `<path>.corrupt-<UTC time>`
     /// (with its -wal/-shm), readable entries are carried over, and a warning names both paths.
+    /// A store that can be read but not written (read-only file, another process's lock) is copied
+    /// into memory: its values play, nothing is saved, and a warning says so.
     /// Returns false when the store had to fall back to memory (an error is logged).
     bool Open(const std::filesystem::path& path);
     /// Replaces the current store with an empty in-memory one.
     void OpenInMemory();
+    /// Different for every opening of any store, so a reopened store is never taken for the old one.
+    std::uint64_t Generation() const;
     /// True when values go to a file (false for in-memory stores).
     bool IsPersistent() const;
     /// File the store writes to; empty for an in-memory store.
@@ -71,6 +75,8 @@ public:
     void SetString(std::string_view key, std::string_view value);
     /// True when `key` holds a value of any type.
     bool HasKey(std::string_view key) const;
+    /// True when `key` holds a readable value of `type` (false when absent, of another type or damaged).
+    bool HasValueOfType(std::string_view key, ValueType type) const;
     /// Removes `key` if present.
     void DeleteKey(std::string_view key);
     /// Removes every key.
@@ -120,6 +126,7 @@ private:
     struct Impl;
 
     bool OpenFile(const std::filesystem::path& path);
+    bool OpenCopy(const std::filesystem::path& path, const std::string& whyNotWritable);
 
     std::unique_ptr<Impl> m_impl;
     std::filesystem::path m_path;

@@ -20,7 +20,8 @@ namespace
 constexpr float k_BodyHeight = 1.05f;
 // Where on the platform the bot likes to start a pull: near the camera, where the thumb rests.
 constexpr float k_PressZs[] = {34, 31, 28, 38};
-constexpr float k_PressMaxX = 10;
+// Only the direction of a pull counts, so it starts near the middle, well inside the screen.
+constexpr float k_PressMaxX = 4;
 constexpr float k_PlatformMargin = 0.5f;
 
 float SqrDistance(const CharacterStateMachine* a, const CharacterStateMachine* b)

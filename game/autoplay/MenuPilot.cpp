@@ -1,7 +1,10 @@
 #include "game/autoplay/MenuPilot.h"
 
+#include <algorithm>
+
 #include "engine/input/InputModule.h"
 #include "engine/ui/UiModule.h"
+#include "game/level/GameManager.h"
 
 namespace game
 {
@@ -24,6 +27,7 @@ bool MenuPilot::Act()
         m_looked = 0;
         return true;
     }
+    NoteLevel();
     std::string name;
     if (!FindWanted(m_at, name))
     {
@@ -34,6 +38,8 @@ bool MenuPilot::Act()
     engine::InputModule::Current().Inject(engine::PointerEvent::Down, m_at);
     m_down = true;
     m_lastPressed = name;
+    if (std::find(oncePerLevel.begin(), oncePerLevel.end(), name) != oncePerLevel.end())
+        m_pressedThisLevel.push_back(name);
     return true;
 }
 
@@ -43,12 +49,26 @@ bool MenuPilot::FindWanted(engine::Vector2& centre, std::string& name) const
     for (const std::string& want : wanted)
         for (const auto& info : visible)
         {
-            if (LastName(info.path) != want) continue;
+            if (LastName(info.path) != want || PressedThisLevel(want)) continue;
             centre = info.screenRect.Center();
             name = want;
             return true;
         }
     return false;
+}
+
+bool MenuPilot::PressedThisLevel(const std::string& name) const
+{
+    return std::find(m_pressedThisLevel.begin(), m_pressedThisLevel.end(), name) != m_pressedThisLevel.end();
+}
+
+void MenuPilot::NoteLevel()
+{
+    // A Ref reads none once its level is gone, even if the next one lands at the same address.
+    GameManager* level = GameManager::Instance();
+    if (m_level && m_level.Get() == level) return;
+    m_level.Reset(level);
+    m_pressedThisLevel.clear();
 }
 
 } // namespace game

@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Vector2.h"
 
 namespace game
@@ -14,7 +16,10 @@ class MenuPilot
 {
 public:
     // Buttons that move the game on, most urgent first.
-    std::vector<std::string> wanted = {"Continue Button", "OK Button", "Next Button", "Start Button"};
+    std::vector<std::string> wanted = {"Continue Button", "OK Button",           "Next Button",
+                                       "Start Button",    "Notification Button", "Close Button"};
+    // Buttons pressed at most once per level: a look at the station map, then back to the game.
+    std::vector<std::string> oncePerLevel = {"Notification Button"};
     // Frames a wanted button must stay in view before the press: a player reads the screen first.
     int lookFrames = 75;
 
@@ -25,11 +30,16 @@ public:
 
 private:
     bool FindWanted(engine::Vector2& centre, std::string& name) const;
+    bool PressedThisLevel(const std::string& name) const;
+    void NoteLevel();
 
     bool m_down = false;
     engine::Vector2 m_at;
     int m_looked = 0;
     std::string m_lastPressed;
+    // The level manager of the level the once-per-level presses belong to.
+    engine::Ref<engine::Component> m_level;
+    std::vector<std::string> m_pressedThisLevel;
 };
 
 } // namespace game

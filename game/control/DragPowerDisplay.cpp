@@ -134,10 +134,10 @@ void DragPowerDisplay::Register(engine::Registry& r)
         .Field("startWidth", &DragPowerDisplay::startWidth)
         .Field("endWidth", &DragPowerDisplay::endWidth)
         .Field("_material", &DragPowerDisplay::_material)
-        .Field("lineRenderer", &DragPowerDisplay::lineRenderer)
+        .Field("lineRenderer", &DragPowerDisplay::lineRenderer).Required()
         .Field("gradient", &DragPowerDisplay::gradient)
         .Field("trajectory", &DragPowerDisplay::trajectory)
-        .Field("dragRangeObject", &DragPowerDisplay::dragRangeObject)
+        .Field("dragRangeObject", &DragPowerDisplay::dragRangeObject).Required()
         .Field("m_DragEvent", &DragPowerDisplay::m_DragEvent)
         .Field("modifier", &DragPowerDisplay::modifier);
 }

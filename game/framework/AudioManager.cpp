@@ -93,10 +93,7 @@ void AudioManager::OnStart()
 
 void AudioManager::OnDisable()
 {
-    if (SaveManager* save = SaveManager::Instance())
-        save->SaveAudioSettings(m_AudioSettings);
-    else if (m_usesStore)
-        StoredRecordUtils::Write(SaveManager::k_AudioSettings, m_AudioSettings);
+    if (m_usesStore || SaveManager::Instance()) SaveManager::SaveAudioSettings(m_AudioSettings);
 }
 
 void AudioManager::Register(engine::Registry& r)

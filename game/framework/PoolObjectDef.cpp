@@ -119,10 +119,10 @@ engine::Routine PoolObjectDef::DisableWithDelay(engine::Ref<engine::SceneObject>
 void PoolObjectDef::Register(engine::Registry& r)
 {
     r.Asset<PoolObjectDef>("PoolObjectDef")
-        .Field("defaultSpawnCount", &PoolObjectDef::defaultSpawnCount)
-        .Field("makeExtraCount", &PoolObjectDef::makeExtraCount)
+        .Field("defaultSpawnCount", &PoolObjectDef::defaultSpawnCount).Range(0, 5000)
+        .Field("makeExtraCount", &PoolObjectDef::makeExtraCount).Range(0, 5000)
         .Field("returnToParentToReuse", &PoolObjectDef::returnToParentToReuse)
-        .Field("poolObject", &PoolObjectDef::poolObject);
+        .Field("poolObject", &PoolObjectDef::poolObject).Required();
 }
 
 } // namespace game

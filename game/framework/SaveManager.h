@@ -31,6 +31,9 @@ public:
     static constexpr std::string_view k_PlayingStation = "PlayingStation ";
     static constexpr std::string_view k_UnlockingObjectIndex = "UnlockingObjectIndex ";
 
+    // Read when nothing valid is stored.
+    static constexpr float k_DefaultSatisfaction = 99;
+
     // The latest created SaveManager; null once it is destroyed.
     static SaveManager* Instance() { return s_Instance.Get(); }
 
@@ -58,7 +61,8 @@ public:
     void SetObjectToUnlockIndex(int value);
 
     AudioSettings LoadAudioSettings() const;
-    void SaveAudioSettings(const AudioSettings& audioSettings);
+    // Static so the settings can still be kept when the scene's SaveManager went first.
+    static void SaveAudioSettings(const AudioSettings& audioSettings);
     float GetUnlockableObjectProgress(ObjectType objectType) const;
     void SetUnlockableObjectProgress(ObjectType objectType, float value);
 

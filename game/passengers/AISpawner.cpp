@@ -22,6 +22,15 @@ namespace
 // Stored after every level start: the next visit starts fuller.
 constexpr float k_SatisfactionAfterStart = 60;
 constexpr float k_FullSatisfaction = 100;
+
+// The batch never exceeds the station, whatever satisfaction it is given (NaN places nobody).
+int LevelStartCount(float satisfactionPercent, int maxPopulation)
+{
+    const float share = (k_FullSatisfaction - satisfactionPercent) / k_FullSatisfaction;
+    const float count = std::floor(share * static_cast<float>(maxPopulation));
+    if (!(count > 0)) return 0;
+    return count >= static_cast<float>(maxPopulation) ? maxPopulation : static_cast<int>(count);
+}
 } // namespace
 
 void AISpawner::OnCreate()
@@ -38,14 +47,15 @@ void AISpawner::OnStart()
 
 void AISpawner::GetInitialSatisfaction()
 {
-    InitialSatisfaction = SaveManager::Instance()->Satisfaction();
+    // A station without a progress store plays as a fresh install.
+    const SaveManager* save = SaveManager::Instance();
+    InitialSatisfaction = save ? save->Satisfaction() : SaveManager::k_DefaultSatisfaction;
 }
 
 void AISpawner::SpawnPeopleBasedOnSatisfaction(float satisfactionPercent)
 {
     PopulationManager& population = *populationManager;
-    const float share = (k_FullSatisfaction - satisfactionPercent) / k_FullSatisfaction;
-    const int count = static_cast<int>(std::floor(share * static_cast<float>(population.maxPopulation)));
+    const int count = LevelStartCount(satisfactionPercent, population.maxPopulation);
     for (int i = 0; i < count; ++i)
     {
         engine::SceneObject* obj = poolObject->getObject(true, parentObj.Get());
@@ -55,7 +65,7 @@ void AISpawner::SpawnPeopleBasedOnSatisfaction(float satisfactionPercent)
         PopulationManager::IncreasePopulation.Invoke(people);
         population.inGamePeople += 1;
     }
-    SaveManager::Instance()->SetSatisfaction(k_SatisfactionAfterStart);
+    if (SaveManager* save = SaveManager::Instance()) save->SetSatisfaction(k_SatisfactionAfterStart);
 }
 
 engine::Routine AISpawner::SpawnCharacterByInterval()
@@ -78,7 +88,8 @@ void AISpawner::SpawnNewCharacter()
     PopulationManager& population = *populationManager;
     // A full station, or an empty one, gets nobody new.
     if (population.inGamePeople >= population.maxPopulation) return;
-    if (population.GetSatisfyingValue() >= k_FullSatisfaction) return;
+    // Nobody riding either: without a first arrival the station would stay empty for good.
+    if (population.GetSatisfyingValue() >= k_FullSatisfaction && population.inGamePeople > 0) return;
     Escalator* escalator = SelectRandomEscalatorForSpawnCharacter();
     if (!escalator) return;
     engine::SceneObject* obj = poolObject->getObject(true, parentObj.Get());
@@ -106,10 +117,10 @@ void AISpawner::Register(engine::Registry& r)
     r.Component<AISpawner>("AISpawner")
         .Field("escalators", &AISpawner::escalators)
         .Field("parentObj", &AISpawner::parentObj)
-        .Field("populationManager", &AISpawner::populationManager)
-        .Field("poolObject", &AISpawner::poolObject)
-        .Field("minSpawnRate", &AISpawner::minSpawnRate)
-        .Field("maxSpawnRate", &AISpawner::maxSpawnRate);
+        .Field("populationManager", &AISpawner::populationManager).Required()
+        .Field("poolObject", &AISpawner::poolObject).Required()
+        .Field("minSpawnRate", &AISpawner::minSpawnRate).Range(0.001, 1000)
+        .Field("maxSpawnRate", &AISpawner::maxSpawnRate).Range(0.001, 1000);
 }
 
 } // namespace game

@@ -40,11 +40,11 @@ engine::Vector3 Escalator::GetFirstStepPosition() const
 void Escalator::Register(engine::Registry& r)
 {
     r.Component<Escalator>("Escalator")
-        .Field("spawnPoint", &Escalator::spawnPoint)
-        .Field("endPoint", &Escalator::endPoint)
+        .Field("spawnPoint", &Escalator::spawnPoint).Required()
+        .Field("endPoint", &Escalator::endPoint).Required()
         .Field("speed", &Escalator::speed)
-        .Field("animation", &Escalator::animation)
-        .Field("firstStep", &Escalator::firstStep);
+        .Field("animation", &Escalator::animation).Required()
+        .Field("firstStep", &Escalator::firstStep).Required();
 }
 
 } // namespace game

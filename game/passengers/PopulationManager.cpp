@@ -70,8 +70,8 @@ void PopulationManager::Register(engine::Registry& r)
 {
     r.Component<PopulationManager>("PopulationManager")
         .Field("inMetroPopulation", &PopulationManager::inMetroPopulation)
-        .Field("maxPopulation", &PopulationManager::maxPopulation)
-        .Field("inGamePeople", &PopulationManager::inGamePeople);
+        .Field("maxPopulation", &PopulationManager::maxPopulation).Range(1, 2000)
+        .Field("inGamePeople", &PopulationManager::inGamePeople).Range(0, 2000);
 }
 
 } // namespace game

@@ -2,9 +2,11 @@
 
 #include "engine/app/EngineTypes.h"
 #include "engine/data/Registry.h"
+#include "game/ambience/AmbienceTypes.h"
 #include "game/control/ControlReport.h"
 #include "game/control/ControlTypes.h"
 #include "game/framework/FrameworkTypes.h"
+#include "game/level/LevelReport.h"
 #include "game/level/LevelTypes.h"
 #include "game/passengers/PassengerReport.h"
 #include "game/passengers/PassengerTypes.h"
@@ -28,6 +30,7 @@ void RegisterGameTypes(engine::Registry& registry)
     RegisterTrainTypes(registry);
     RegisterControlTypes(registry);
     RegisterUiTypes(registry);
+    RegisterAmbienceTypes(registry);
 }
 
 void AddGameReportFields()
@@ -39,6 +42,7 @@ void AddGameReportFields()
     AddTrainReportFields();
     AddControlReportFields();
     AddUiReportFields();
+    AddLevelReportFields();
 }
 
 } // namespace game

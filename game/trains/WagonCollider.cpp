@@ -45,9 +45,17 @@ void WagonCollider::AddPeopleToWagon(CharacterStateMachine* aICharacters)
 void WagonCollider::OnTriggerExit(engine::Collider& other)
 {
     if (!other.CompareTag("People") || !train) return;
-    auto* people = other.GetComponent<CharacterStateMachine>();
-    if (!people) return;
-    if (RemoveFirst(train->peopleInWagon, people)) RemoveFirst(m_InWagonPeopleList, people);
+    // Exits also come when the train switches its triggers off or a boarder goes back to the pool.
+    const auto* own = GetComponent<engine::Collider>();
+    if (own && !own->Enabled()) return;
+    // The passenger's sensor is a child of its body.
+    auto* people = other.GetComponentInParent<CharacterStateMachine>();
+    if (!people || !people->GetObject().ActiveInHierarchy()) return;
+    if (!RemoveFirst(train->peopleInWagon, people)) return;
+    // Fell out before its burst: it never counts, and leaves the station like a scored one.
+    if (RemoveFirst(m_InWagonPeopleList, people)) PopulationManager::DecreasePopulation.Invoke(people);
+    people->SetIsInWagon(false);
+    people->DeactiveAndReturnToParent();
 }
 
 void WagonCollider::PlayOnTrainJuicyEffect()

@@ -23,12 +23,25 @@
 namespace game
 {
 
+namespace
+{
+// The stored level counter; one below 1 names no level a player reached and shows as the first.
+int ShownLevel()
+{
+    const SaveManager* save = SaveManager::Instance();
+    const int level = save ? save->TotalLevel() : 1;
+    if (level >= 1) return level;
+    engine::Log::Warning("InGameUI: stored \"" + std::string(SaveManager::k_TotalPlayedLevel) + "\" is " +
+                         std::to_string(level) + ", no level reached; showing level 1");
+    return 1;
+}
+} // namespace
+
 void InGameUI::OnStart()
 {
     UIManager* ui = UIManager::Existing();
     hud.Reset(ui ? ui->GetView<HUD>() : nullptr);
-    const SaveManager* save = SaveManager::Instance();
-    const int level = save ? save->TotalLevel() : 1;
+    const int level = ShownLevel();
     if (m_LeftLevelText) m_LeftLevelText->SetText(std::to_string(level));
     if (m_RightLevelText) m_RightLevelText->SetText(std::to_string(level + 1));
 }
@@ -103,10 +116,12 @@ void InGameUI::ShowNotificationButton()
 void InGameUI::OnNotificationButtonClick()
 {
     UIManager* ui = UIManager::Existing();
-    if (!ui) return;
+    MapPanel* map = ui ? ui->GetView<MapPanel>() : nullptr;
+    // Without a map nothing would bring the in-level views back: keep them.
+    if (!map) return;
     if (HUD* h = ui->GetView<HUD>()) h->Hide();
     Hide();
-    if (MapPanel* map = ui->GetView<MapPanel>()) map->Show();
+    map->Show();
 }
 
 void InGameUI::Register(engine::Registry& r)

@@ -7,7 +7,7 @@ bin=$1
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-"$bin" --headless --autoplay --seconds 12 --prefs "$tmp/p.sqlite" --report "$tmp/fresh.json"
+"$bin" --headless --autoplay --seconds 30 --prefs "$tmp/p.sqlite" --report "$tmp/fresh.json"
 "$bin" --headless --autoplay --seconds 12 --prefs "$tmp/p.sqlite" --report "$tmp/passed.json"
 python3 - "$tmp/fresh.json" "$tmp/passed.json" <<'PY'
 import json, sys

@@ -40,8 +40,14 @@ void LoadContext::Append(const std::vector<std::string>& errors)
 
 void AppendUnique(std::vector<std::string>& to, const std::vector<std::string>& from)
 {
+    // Only the first messages are searched for repeats, so a file with a huge number of broken
+    // entries costs linear time; every error is still recorded, as callers count them.
+    constexpr std::size_t k_Searched = 256;
     for (const auto& e : from)
-        if (std::find(to.begin(), to.end(), e) == to.end()) to.push_back(e);
+    {
+        const auto end = to.begin() + static_cast<std::ptrdiff_t>(std::min(to.size(), k_Searched));
+        if (std::find(to.begin(), end, e) == end) to.push_back(e);
+    }
 }
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/data/internal/PlanReader.h"
 
 #include <algorithm>
+#include <sstream>
 
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/Registry.h"
@@ -67,6 +68,41 @@ const ObjectPlan* FindInPlan(const ObjectPlan& root, std::string_view objectPath
     return cur;
 }
 
+namespace
+{
+
+// The code uses a required reference without checking it: null would crash the game later.
+void CheckNotNull(LoadContext& ctx, const DataNode& node, const FieldInfo& f)
+{
+    const Json& v = node.Value();
+    if (v.is_null()) return ctx.Error(node, "\"" + f.Name() + "\" is required and cannot be null");
+    if (!v.is_array()) return;
+    for (std::size_t i = 0; i < v.size(); ++i)
+        if (v[i].is_null()) ctx.Error(DataNode(v[i], node, i), "\"" + f.Name() + "\" entries cannot be null");
+}
+
+// Sizes and rates that drive loops, allocations and divisions stay within what the game can play.
+void CheckRange(LoadContext& ctx, const DataNode& node, const FieldInfo& f)
+{
+    double lo = 0, hi = 0;
+    if (!f.Range(lo, hi) || !node.Value().is_number()) return;
+    const double v = node.Value().get<double>();
+    if (v >= lo && v <= hi) return;
+    std::ostringstream text;
+    text << '"' << f.Name() << "\" is " << v << ", outside [" << lo << ", " << hi << "]";
+    ctx.Error(node, text.str());
+}
+
+} // namespace
+
+// A component written out in full must give every required field (an override changes only some).
+void CheckRequiredGiven(LoadContext& ctx, const TypeInfo& type, const Json* fields, const std::string& path)
+{
+    for (const auto& f : type.Fields())
+        if (f->IsRequired() && !(fields && fields->is_object() && fields->contains(f->Name())))
+            ctx.Error(path, "required field \"" + f->Name() + "\" of \"" + type.Name() + "\" is not set");
+}
+
 void CheckFieldValues(LoadContext& ctx, const TypeInfo& type, const Json& fields,
                       const std::string& fieldsPath)
 {
@@ -80,7 +116,11 @@ void CheckFieldValues(LoadContext& ctx, const TypeInfo& type, const Json& fields
     {
         DataNode node(*it, root, it.key());
         if (const FieldInfo* f = type.FindField(it.key()))
+        {
             f->Codec().Read(node, nullptr, ctx);
+            if (f->IsRequired()) CheckNotNull(ctx, node, *f);
+            CheckRange(ctx, node, *f);
+        }
         else
             ctx.Error(node, "unknown field \"" + it.key() + "\" of type \"" + type.Name() + "\"");
     }
@@ -186,6 +226,7 @@ void PlanReader::ReadObject(const DataNode& node, ObjectPlan& out)
             out.components.resize(comps->size());
             for (std::size_t i = 0; i < comps->size(); ++i)
                 ReadComponent(DataNode((*comps)[i], list, i), out.components[i]);
+            CheckRequired(list, out);
         }
     }
     if (const Json* children = Member(node.Value(), "children"))
@@ -277,6 +318,24 @@ void PlanReader::ReadTransform(const DataNode& node, ObjectPlan& out)
     ReadOptional(m_ctx, node, "position", out.position);
     ReadOptional(m_ctx, node, "rotation", out.rotation);
     ReadOptional(m_ctx, node, "scale", out.scale);
+}
+
+void PlanReader::CheckRequired(const DataNode& list, const ObjectPlan& object)
+{
+    for (std::size_t i = 0; i < object.components.size(); ++i)
+    {
+        const TypeInfo* type = object.components[i].type;
+        if (!type) continue;
+        for (const std::string& needed : type->RequiredComponents())
+        {
+            const bool found =
+                std::any_of(object.components.begin(), object.components.end(),
+                            [&](const ComponentPlan& c) { return c.type && c.type->Name() == needed; });
+            if (!found)
+                m_ctx.Error(DataNode(list.Value()[i], list, i),
+                            "\"" + type->Name() + "\" needs a \"" + needed + "\" on the same object");
+        }
+    }
 }
 
 void PlanReader::ReadComponent(const DataNode& node, ComponentPlan& out)
@@ -393,7 +452,10 @@ void PlanReader::CollectIds(const ObjectPlan& plan, RefScope& scope)
 void PlanReader::CheckFields(const ObjectPlan& plan)
 {
     for (const auto& c : plan.components)
+    {
         if (c.type && c.fields) CheckFieldValues(m_ctx, *c.type, *c.fields, c.fieldsPath);
+        if (c.type) CheckRequiredGiven(m_ctx, *c.type, c.fields, c.path);
+    }
     for (const auto& o : plan.overrides)
         if (o.type && o.fields) CheckFieldValues(m_ctx, *o.type, *o.fields, o.fieldsPath);
     for (const auto& child : plan.children)

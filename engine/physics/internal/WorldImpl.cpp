@@ -91,7 +91,7 @@ WorldImpl::~WorldImpl()
     m_contacts.Clear();
     for (JointState* s : m_joints)
     {
-        if (s->constraint) m_world->removeConstraint(s->constraint.get());
+        if (s->constraint && !s->suspended) m_world->removeConstraint(s->constraint.get());
         s->constraint.reset();
         s->a = s->b = nullptr;
         s->world = nullptr;
@@ -217,6 +217,17 @@ void WorldImpl::ForgetCollider(ColliderState& s)
     s.world = nullptr;
 }
 
+void WorldImpl::SetDormant(ColliderState& s, bool dormant)
+{
+    if (s.dormant == dormant) return;
+    s.dormant = dormant;
+    if (!s.lone || !s.lone->inWorld) return;
+    // The broadphase judges a pair only when it starts: re-add so every overlap is judged again.
+    m_contacts.Forget(s, false);
+    m_contacts.Quiet(s);
+    Readd(*s.lone);
+}
+
 void WorldImpl::Forget(ColliderState& s, bool report)
 {
     DeliveryHold hold(*this);
@@ -302,6 +313,7 @@ void WorldImpl::Bind(ColliderState& s)
         s.body = target;
         s.local = LocalInBody(c, *rb);
         target->triggers.push_back(&s);
+        Repark(*target);
     }
     btRigidBody& o = *lone.object;
     int flags = o.getCollisionFlags() &
@@ -328,6 +340,7 @@ void WorldImpl::Unbind(ColliderState& s)
         {
             std::erase(b->triggers, &s);
             s.lone->attachedTo = nullptr;
+            Repark(*b);
         }
         else
         {
@@ -379,6 +392,12 @@ void WorldImpl::RebuildBody(BodyProxy& b)
 void WorldImpl::AddObject(BodyProxy& p)
 {
     if (p.inWorld) return;
+    if (p.CanPark())
+    {
+        p.inWorld = p.parked = p.poseStale = true;
+        return;
+    }
+    RefreshStalePose(p);
     const int group = LayerBit(p.layer);
     const int mask = static_cast<int>(m_layers.Row(p.layer));
     m_world->addRigidBody(p.object.get(), group, mask);
@@ -394,11 +413,33 @@ void WorldImpl::AddObject(BodyProxy& p)
     p.lastTick = p.object->getWorldTransform();
 }
 
+void WorldImpl::RefreshStalePose(BodyProxy& p)
+{
+    // A parked body is not kept in step with its transform.
+    if (!p.poseStale || !p.rigidBody) return;
+    const btTransform pose = PoseOf(p.rigidBody->GetTransform());
+    p.object->setWorldTransform(pose);
+    p.object->setInterpolationWorldTransform(pose);
+    p.stamp = p.rigidBody->GetTransform().ChangeStamp();
+    p.lastTick = pose;
+    p.poseStale = p.parked;
+}
+
+void WorldImpl::Repark(BodyProxy& b)
+{
+    // Carrying a trigger (or no longer) decides whether the body can stay out of Bullet.
+    if (b.inWorld && b.parked != b.CanPark())
+    {
+        RemoveObject(b);
+        AddObject(b);
+    }
+}
+
 void WorldImpl::RemoveObject(BodyProxy& p)
 {
     if (!p.inWorld) return;
-    m_world->removeRigidBody(p.object.get());
-    p.inWorld = false;
+    if (!p.parked) m_world->removeRigidBody(p.object.get());
+    p.inWorld = p.parked = false;
 }
 
 void WorldImpl::Readd(BodyProxy& p)
@@ -526,7 +567,7 @@ void WorldImpl::Step(float dt)
         // Bullet clears forces after each call: forces given for this step act on every sub-step.
         if (k > 0)
             for (BodyProxy* b : m_bodies)
-                if (b->inWorld && !b->kinematic && (!b->savedForce.isZero() || !b->savedTorque.isZero()))
+                if (b->Simulated() && !b->kinematic && (!b->savedForce.isZero() || !b->savedTorque.isZero()))
                 {
                     b->object->applyCentralForce(b->savedForce);
                     b->object->applyTorque(b->savedTorque);
@@ -550,19 +591,19 @@ void WorldImpl::PostTickThunk(btDynamicsWorld* world, btScalar)
 void WorldImpl::PreTick()
 {
     for (BodyProxy* b : m_bodies)
-        if (b->inWorld) b->tickVelocity = b->object->getLinearVelocity();
+        if (b->Simulated()) b->tickVelocity = b->object->getLinearVelocity();
 }
 
 void WorldImpl::PostTick()
 {
     for (BodyProxy* b : m_bodies)
-        if (b->inWorld) FollowTriggers(*b);
+        if (b->Simulated()) FollowTriggers(*b);
     for (BodyProxy* b : m_bodies)
-        if (b->inWorld) TriggerSweeper::Sweep(*m_world, *b, m_contacts);
+        if (b->Simulated()) TriggerSweeper::Sweep(*m_world, *b, m_contacts);
     m_contacts.CollectManifolds(*m_dispatcher);
     m_contacts.EndTick();
     for (BodyProxy* b : m_bodies)
-        if (b->inWorld) b->lastTick = b->object->getWorldTransform();
+        if (b->Simulated()) b->lastTick = b->object->getWorldTransform();
 }
 
 bool WorldImpl::Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastHit& hit,
@@ -578,9 +619,12 @@ bool WorldImpl::Raycast(const Ray& ray, float maxDistance, int layerMask, Raycas
 
 void WorldImpl::Link(JointState& s, BodyProxy& a, BodyProxy& b)
 {
+    RefreshStalePose(a);
+    RefreshStalePose(b);
     s.constraint = JointBuilder::Build(s.Owner(), *a.object, *b.object, s);
     if (!s.constraint) return;
-    m_world->addConstraint(s.constraint.get(), !s.Owner().enableCollision);
+    s.suspended = true;
+    Suspend(s, a.parked || b.parked);
     s.a = &a;
     s.b = &b;
     // Linked bodies share a group so sweeps of one ignore the others.
@@ -593,9 +637,20 @@ void WorldImpl::Link(JointState& s, BodyProxy& a, BodyProxy& b)
     b.object->activate(true);
 }
 
+void WorldImpl::Suspend(JointState& s, bool suspend)
+{
+    if (!s.constraint || s.suspended == suspend) return;
+    s.suspended = suspend;
+    // Kept while a body is parked, so a ragdoll waking up allocates nothing.
+    if (suspend)
+        m_world->removeConstraint(s.constraint.get());
+    else
+        m_world->addConstraint(s.constraint.get(), !s.Owner().enableCollision);
+}
+
 void WorldImpl::Unlink(JointState& s)
 {
-    if (s.constraint) m_world->removeConstraint(s.constraint.get());
+    if (s.constraint && !s.suspended) m_world->removeConstraint(s.constraint.get());
     s.constraint.reset();
     s.a = s.b = nullptr;
 }

@@ -51,6 +51,8 @@ public:
     void DisableCollider(ColliderState& s);
     /// A collider is being destroyed.
     void ForgetCollider(ColliderState& s);
+    /// See Collider::SetDormant.
+    void SetDormant(ColliderState& s, bool dormant);
     /// A joint was enabled: it links at the first step both bodies are in.
     void EnableJoint(Joint& j);
     /// A joint was disabled.
@@ -118,12 +120,15 @@ private:
     void RebuildBody(BodyProxy& b);
     void AddObject(BodyProxy& p);
     void RemoveObject(BodyProxy& p);
+    void RefreshStalePose(BodyProxy& p);
+    void Repark(BodyProxy& b);
     void AddBodyToWorld(BodyProxy& b);
     void RemoveBodyFromWorld(BodyProxy& b);
     void DetachAll(BodyProxy& b);
     void Readd(BodyProxy& p);
     void FollowTriggers(BodyProxy& b);
     void Link(JointState& s, BodyProxy& a, BodyProxy& b);
+    void Suspend(JointState& s, bool suspend);
     void DropJoints(BodyProxy& b);
     void Forget(ColliderState& s, bool report);
     btTransform LocalInBody(const Collider& c, const RigidBody& rb) const;

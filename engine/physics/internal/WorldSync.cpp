@@ -196,6 +196,7 @@ void WorldSync::SyncBodies(WorldImpl& w)
                                      b->hasTurn ? FromBt(b->moveRotation) : t.Rotation());
             b->hasMove = b->hasTurn = false;
         }
+        if (b->parked) continue;
         btRigidBody& o = *b->object;
         if (b->kinematic)
         {
@@ -225,13 +226,15 @@ void WorldSync::SyncJoints(WorldImpl& w)
     {
         if (!s->enabled) continue;
         const Joint& j = s->Owner();
-        RigidBody* ra = j.GetComponent<RigidBody>();
+        if (!s->ownBody) s->ownBody.Reset(j.GetComponent<RigidBody>());
+        RigidBody* ra = s->ownBody.Get();
         RigidBody* rb = j.connectedBody.Get();
         BodyProxy* a = ra ? &ra->Proxy() : nullptr;
         BodyProxy* b = rb && !rb->IsDestroying() ? &rb->Proxy() : nullptr;
         const bool ready = a && b && a != b && a->inWorld && b->inWorld;
         if (s->constraint && (!ready || s->a != a || s->b != b)) w.Unlink(*s);
         if (!s->constraint && ready) w.Link(*s, *a, *b);
+        if (s->constraint) w.Suspend(*s, a->parked || b->parked);
     }
 }
 

@@ -49,6 +49,10 @@ void main()
     float diffuse = max(dot(n, -uLightDirection), 0.0);
     vec3 lit = Shoulder(vColor.rgb * (ambient + uLightColor * diffuse));
     vec3 rgb = (vEmission.a > 0.5 ? vColor.rgb : lit) + vEmission.rgb;
+    // Strong emission (lamps at many times their colour) is scaled back as a whole rather than
+    // clipped per channel, so a bright green lamp stays green instead of turning white.
+    float peak = max(rgb.r, max(rgb.g, rgb.b));
+    if (peak > 1.0) rgb /= peak;
     fragColor = vec4(rgb, vColor.a);
 }
 )";

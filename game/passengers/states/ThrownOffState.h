@@ -22,6 +22,9 @@ private:
     engine::Routine ThrownOn();
     // Slower than the rest speed for long enough to be lying still, not just turning in the air.
     bool IsAtRest();
+    // Below the floor or far beyond the walls: it would fall or fly for ever.
+    bool IsOutOfStation() const;
+    void LeaveStation();
 
     // The flight has lasted long enough for the rest test.
     bool isMoved = false;

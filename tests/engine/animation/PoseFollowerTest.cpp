@@ -139,3 +139,36 @@ TEST_F(FollowerScene, TheShoulderStaysPutWhileTheArmSwings)
 }
 
 } // namespace
+
+namespace
+{
+
+// A simulated limb pulled away from its body (gravity, no joint to hold it): held on its socket
+// it turns freely but its joint point stays where the body holds it; let go, it falls away.
+TEST_F(FollowerScene, ASimulatedLimbStaysOnItsSocketUnlessLetGo)
+{
+    for (bool keep : {true, false})
+    {
+        SceneObject* limb = SceneObject::Create(keep ? "Held" : "Loose", &root->GetTransform());
+        limb->GetTransform().SetLocalPosition({-0.4f, 1.3f, 0});
+        PoseFollower* follower = nullptr;
+        {
+            Runtime::LifecycleBatch batch;
+            follower = &limb->AddComponent<PoseFollower>();
+            follower->pivot = {0, 0.3f, 0};
+            follower->keepJoined = keep;
+        }
+        const Vector3 socket = limb->GetTransform().TransformPoint(follower->pivot);
+        auto& body = limb->AddComponent<RigidBody>();
+        body.SetAngularVelocity({0, 0, 3});
+        for (int i = 0; i < 30; ++i)
+            rt.Step(1.0f / 60);
+        const float apart = Vector3::Distance(limb->GetTransform().TransformPoint(follower->pivot), socket);
+        if (keep)
+            EXPECT_LT(apart, 1e-3f);
+        else
+            EXPECT_GT(apart, 0.5f) << "without the hold the limb falls off";
+    }
+}
+
+} // namespace

@@ -97,7 +97,9 @@ INSTANTIATE_TEST_SUITE_P(
                       R"({"scenes": ["Loading", "Station 1", "Station 2", "Main Panel", "Tutorial Scene"]})",
                       {"Loading", "Station 1", "Station 2", "Main Panel", "Tutorial Scene"},
                       nullptr},
-        BuildListCase{"empty_list", R"({"scenes": []})", {}, nullptr},
+        BuildListCase{"empty_list", R"({"scenes": []})", {}, "/scenes: the list is empty"},
+        BuildListCase{"name_is_a_path", R"({"scenes": ["Loading", "../build"]})", {}, "/scenes/1: scene name"},
+        BuildListCase{"name_in_a_folder", R"({"scenes": ["scenes/Loading"]})", {}, "/scenes/0: scene name"},
         BuildListCase{"not_an_object", R"(["Loading"])", {}, "expected {\"scenes\""},
         BuildListCase{"scenes_not_a_list", R"({"scenes": "Loading"})", {}, "/scenes: expected"},
         BuildListCase{

@@ -148,6 +148,20 @@ protected:
     }
 };
 
+/// A component whose code could not run without its references, and a count that sizes a loop.
+class Needy : public Component
+{
+public:
+    Ref<Transform> anchor;
+    std::vector<Ref<Transform>> stops;
+    int count = 1;
+};
+
+// Rides on a Mover: data must put one on the same object.
+class Rider : public Component
+{
+};
+
 inline void RegisterTestTypes(Registry& r)
 {
     r.Enum<Mood>("Mood", {{"Calm", Mood::Calm}, {"Happy", Mood::Happy}, {"Angry", Mood::Angry}});
@@ -157,10 +171,18 @@ inline void RegisterTestTypes(Registry& r)
         .Field("mood", &Stop::mood)
         .Field("platforms", &Stop::platforms)
         .AfterLoad(&Stop::Fix);
+    r.Component<Needy>("Needy")
+        .Field("anchor", &Needy::anchor)
+        .Required()
+        .Field("stops", &Needy::stops)
+        .Required()
+        .Field("count", &Needy::count)
+        .Range(0, 100);
     r.Component<Mover>("Mover")
         .Field("speed", &Mover::speed)
         .Field("target", &Mover::target)
         .AfterLoad(&Mover::MoverAfterLoad);
+    r.Component<Rider>("Rider").Requires("Mover");
     r.Component<FastMover>("FastMover")
         .Base<Mover>()
         .Field("boost", &FastMover::boost)

@@ -188,12 +188,26 @@ TEST_F(CameraTest, MainIsTheFirstActiveEnabledCameraTaggedMainCamera)
     EXPECT_EQ(Camera::Main(), &untagged);
 }
 
+TEST_F(CameraTest, AHigherDepthTakesOverWhileEnabled)
+{
+    Camera& station = MakeCamera(k_Poses[0]);
+    Camera& map = MakeCamera(k_Poses[1]);
+    map.SetEnabled(false);
+    map.SetDepth(1);
+    EXPECT_EQ(Camera::Main(), &station);
+    map.SetEnabled(true);
+    EXPECT_EQ(Camera::Main(), &map);
+    map.SetEnabled(false);
+    EXPECT_EQ(Camera::Main(), &station);
+}
+
 TEST_F(CameraTest, SceneDataSetsEveryField)
 {
     Registry registry;
     Camera::Register(registry);
     EXPECT_TRUE(registry.Problems().empty());
-    const auto dir = std::filesystem::temp_directory_path() / ("camera-types-test-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("camera-types-test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "scenes");
     std::ofstream(dir / "scenes" / "C.json")
         << R"({"objects": [{"name": "cam", "tag": "MainCamera", "components": [

@@ -52,6 +52,34 @@ TEST_F(OffscreenRenderTest, ColourOverridesChangeThePixels)
     EXPECT_TRUE(ColorNear(Render(32, 32).GetPixel(16, 16), {0.2f, 0.4f, 0.6f, 1}));
 }
 
+// A lamp lit at many times its colour keeps its hue; a dim one shows its tinted glass.
+struct EmissionCase
+{
+    const char* name;
+    Color emission;
+    Color expected;
+};
+
+TEST_F(OffscreenRenderTest, StrongEmissionKeepsItsHueInsteadOfTurningWhite)
+{
+    const EmissionCase cases[] = {
+        {"green x30", Color{0.18f, 0.91f, 0.42f, 1} * 30.0f, {0.2f, 1, 0.46f, 1}},
+        {"yellow x30", Color{1, 0.82f, 0.25f, 1} * 30.0f, {1, 0.82f, 0.25f, 1}},
+        {"red x30", Color{1, 0.3f, 0.3f, 1} * 30.0f, {1, 0.3f, 0.3f, 1}},
+        {"below one is added as it is", {0.2f, 0.4f, 0.6f, 1}, {0.2f, 0.4f, 0.6f, 1}},
+        {"off", {0, 0, 0, 1}, {0, 0, 0, 1}},
+    };
+    for (const EmissionCase& c : cases)
+    {
+        Runtime local;
+        AddCamera();
+        MeshRenderer& lamp =
+            AddShape("Lamp", PrimitiveType::Box, {0, 0, 0}, {1, 1, 1}, &MakeMaterial(Color::Black()));
+        lamp.SetColorOverride(0, "_EmissionColor", c.emission);
+        EXPECT_TRUE(ColorNear(Render(32, 32).GetPixel(16, 16), c.expected)) << c.name;
+    }
+}
+
 TEST_F(OffscreenRenderTest, TheNearerSurfaceWinsWhateverTheOrder)
 {
     for (bool nearFirst : {true, false})

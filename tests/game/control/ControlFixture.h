@@ -233,10 +233,10 @@ private:
     {
         SceneObject* cam = Scene().CreateObject("Main Camera");
         cam->SetTag("MainCamera");
-        cam->GetTransform().SetPosition({0, 30, 8});
-        cam->GetTransform().SetEulerAngles({48, 0, 0});
+        cam->GetTransform().SetPosition({0, 14, 18});
+        cam->GetTransform().SetEulerAngles({33, 0, 0});
         camera.Reset(&cam->AddComponent<engine::Camera>());
-        camera->SetFieldOfView(65);
+        camera->SetFieldOfView(58);
 
         gametest::BuildPlatform(rt, Scene());
 

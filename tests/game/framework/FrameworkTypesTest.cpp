@@ -30,6 +30,7 @@ protected:
         RegisterFrameworkTypes(registry);
         root = prefs.Path().parent_path() / "content";
         fs::create_directories(root / "assets");
+        fs::create_directories(root / "templates");
         db.SetContentRoot(root.string());
     }
     void WriteAsset(const std::string& path, const std::string& json) { std::ofstream(root / path) << json; }
@@ -94,13 +95,28 @@ TEST_F(FrameworkTypesTest, StoredPayloadReplacesTheConstructionDefault)
 
 TEST_F(FrameworkTypesTest, PoolAssetKeepsDefaultsForWhatTheFileLeavesOut)
 {
-    WriteAsset("assets/pool.json", R"({"type": "PoolObjectDef", "fields": {"makeExtraCount": 10}})");
+    WriteAsset("templates/thing.json", R"({"object": {"name": "Thing"}})");
+    WriteAsset("assets/pool.json", R"({"type": "PoolObjectDef", "fields": {"makeExtraCount": 10,
+        "poolObject": {"template": "templates/thing.json"}}})");
     PoolObjectDef* pool = Load<PoolObjectDef>("assets/pool.json");
     ASSERT_NE(pool, nullptr);
     EXPECT_EQ(pool->defaultSpawnCount, 5);
     EXPECT_EQ(pool->makeExtraCount, 10);
     EXPECT_FALSE(pool->returnToParentToReuse);
     EXPECT_TRUE(pool->pool.empty());
+}
+
+TEST_F(FrameworkTypesTest, PoolAssetWithoutItsTemplateIsRefused)
+{
+    for (const char* fields : {R"({"makeExtraCount": 10})", R"({"poolObject": null})"})
+    {
+        WriteAsset("assets/pool.json", std::string(R"({"type": "PoolObjectDef", "fields": )") + fields + "}");
+        engine::AssetDatabase fresh(registry);
+        fresh.SetContentRoot(root.string());
+        std::string error;
+        EXPECT_EQ(fresh.Load<PoolObjectDef>("assets/pool.json", &error), nullptr) << fields;
+        EXPECT_NE(error.find("\"poolObject\""), std::string::npos) << error;
+    }
 }
 
 TEST_F(FrameworkTypesTest, WronglyTypedPayloadIsRefusedNamingTheField)

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -30,25 +33,34 @@ struct IntProperty
     int fresh;
     std::function<int(const SaveManager&)> get;
     std::function<void(SaveManager&, int)> set;
-    // Values the getter gives back for a stored one (the stored station names a scene or is 1).
+    // Values the getter gives back for a stored one (the stored station names a scene or is 1; counts
+    // are clamped to what they can mean).
     std::function<int(int)> read = [](int v) { return v; };
 };
+
+std::function<int(int)> AtLeast(int lo)
+{
+    return [lo](int v) { return std::max(v, lo); };
+}
 
 const std::vector<IntProperty>& IntProperties()
 {
     static const std::vector<IntProperty> all = {
-        {"LevelProgress", "LevelProgress", 0, &SaveManager::LevelProgress, &SaveManager::SetLevelProgress},
-        {"TotalLevel", "TotalPlayedLevel ", 1, &SaveManager::TotalLevel, &SaveManager::SetTotalLevel},
-        {"Currency", "Currency", 0, &SaveManager::Currency, &SaveManager::SetCurrency},
-        {"NumberOfTrains", "NumberOfTrains", 1, &SaveManager::NumberOfTrains,
-         &SaveManager::SetNumberOfTrains},
-        {"XP", "Xp", 0, &SaveManager::XP, &SaveManager::SetXP},
-        {"QualityLevel", "QualityLevel", 0, &SaveManager::QualityLevel, &SaveManager::SetQualityLevel},
+        {"LevelProgress", "LevelProgress", 0, &SaveManager::LevelProgress, &SaveManager::SetLevelProgress,
+         AtLeast(0)},
+        {"TotalLevel", "TotalPlayedLevel ", 1, &SaveManager::TotalLevel, &SaveManager::SetTotalLevel,
+         AtLeast(1)},
+        {"Currency", "Currency", 0, &SaveManager::Currency, &SaveManager::SetCurrency, AtLeast(0)},
+        {"NumberOfTrains", "NumberOfTrains", 1, &SaveManager::NumberOfTrains, &SaveManager::SetNumberOfTrains,
+         AtLeast(1)},
+        {"XP", "Xp", 0, &SaveManager::XP, &SaveManager::SetXP, AtLeast(0)},
+        {"QualityLevel", "QualityLevel", 0, &SaveManager::QualityLevel, &SaveManager::SetQualityLevel,
+         AtLeast(0)},
         {"Tutorial", "TutorialPassed", 0, &SaveManager::Tutorial, &SaveManager::SetTutorial},
         {"PlayingStation", "PlayingStation ", 1, &SaveManager::PlayingStation,
          &SaveManager::SetPlayingStation, [](int v) { return v == 1 || v == 2 ? v : 1; }},
         {"ObjectToUnlockIndex", "UnlockingObjectIndex ", 0, &SaveManager::ObjectToUnlockIndex,
-         &SaveManager::SetObjectToUnlockIndex},
+         &SaveManager::SetObjectToUnlockIndex, AtLeast(0)},
     };
     return all;
 }
@@ -270,6 +282,160 @@ TEST_F(SaveManagerTest, InstanceIsTheLatestCreatedUntilItIsDestroyed)
     rt.FlushDestroyed();
     // The slot is not handed back to the earlier one; it reads none.
     EXPECT_EQ(SaveManager::Instance(), nullptr);
+}
+
+// Whatever a hand edit or a damaged file left in the store, the game reads a value it can use.
+class SaveManagerStoredInputTest : public SaveManagerTest
+{
+protected:
+    SaveManagerStoredInputTest()
+    {
+        engine::Log::SetSink(
+            [this](engine::LogLevel level, std::string_view msg)
+            {
+                warnings += level == engine::LogLevel::Warning;
+                last = msg;
+            });
+    }
+    ~SaveManagerStoredInputTest() override { engine::Log::SetSink(nullptr); }
+    int warnings = 0;
+    std::string last;
+};
+
+struct OutOfRangeCase
+{
+    const char* name;
+    std::function<void(KeyValueStore&)> store;
+    std::function<double(const SaveManager&)> read;
+    double expected;
+};
+void PrintTo(const OutOfRangeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+class StoredRangeTest : public SaveManagerStoredInputTest,
+                        public ::testing::WithParamInterface<OutOfRangeCase>
+{
+};
+
+TEST_P(StoredRangeTest, OutOfRangeValueIsClampedWithOneWarningAndKept)
+{
+    const OutOfRangeCase& c = GetParam();
+    c.store(Store());
+    const auto before = Store().Entries();
+    EXPECT_DOUBLE_EQ(c.read(*save), c.expected);
+    EXPECT_DOUBLE_EQ(c.read(*save), c.expected);
+    EXPECT_EQ(warnings, 1) << last;
+    ASSERT_EQ(Store().Entries().size(), before.size());
+    EXPECT_EQ(Store().Entries()[0].value, before[0].value) << "reading never rewrites the store";
+}
+
+constexpr int k_IntMax = std::numeric_limits<int>::max();
+constexpr int k_IntMin = std::numeric_limits<int>::min();
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, StoredRangeTest,
+    ::testing::Values(
+        OutOfRangeCase{"SatisfactionFarBelowZero", [](auto& s) { s.SetFloat("Satisfaction", -100000); },
+                       [](auto& m) { return m.Satisfaction(); }, 0},
+        OutOfRangeCase{"SatisfactionHuge", [](auto& s) { s.SetFloat("Satisfaction", 3e38f); },
+                       [](auto& m) { return m.Satisfaction(); }, 100},
+        OutOfRangeCase{"SatisfactionInfinite", [](auto& s) { s.SetFloat("Satisfaction", -INFINITY); },
+                       [](auto& m) { return m.Satisfaction(); }, 99},
+        OutOfRangeCase{"TrainsHuge", [](auto& s) { s.SetInt("NumberOfTrains", k_IntMax); },
+                       [](auto& m) { return m.NumberOfTrains(); }, 64},
+        OutOfRangeCase{"TrainsNone", [](auto& s) { s.SetInt("NumberOfTrains", 0); },
+                       [](auto& m) { return m.NumberOfTrains(); }, 1},
+        OutOfRangeCase{"MissionIndexHuge", [](auto& s) { s.SetInt("UnlockingObjectIndex ", k_IntMax); },
+                       [](auto& m) { return m.ObjectToUnlockIndex(); }, 1000000},
+        OutOfRangeCase{"LevelProgressNegative", [](auto& s) { s.SetInt("LevelProgress", k_IntMin); },
+                       [](auto& m) { return m.LevelProgress(); }, 0},
+        OutOfRangeCase{"TotalLevelZero", [](auto& s) { s.SetInt("TotalPlayedLevel ", 0); },
+                       [](auto& m) { return m.TotalLevel(); }, 1},
+        OutOfRangeCase{"XpNegative", [](auto& s) { s.SetInt("Xp", -3); }, [](auto& m) { return m.XP(); }, 0},
+        OutOfRangeCase{"StationUnknown", [](auto& s) { s.SetInt("PlayingStation ", 7); },
+                       [](auto& m) { return m.PlayingStation(); }, 1},
+        OutOfRangeCase{"UnlockProgressNegative", [](auto& s) { s.SetFloat("Gate1", -5); },
+                       [](auto& m) { return m.GetUnlockableObjectProgress(ObjectType::Gate1); }, 0},
+        OutOfRangeCase{"UnlockProgressInfinite", [](auto& s) { s.SetFloat("Train2", INFINITY); },
+                       [](auto& m) { return m.GetUnlockableObjectProgress(ObjectType::Train2); }, 0},
+        OutOfRangeCase{"VolumeAboveOne",
+                       [](auto& s) {
+                           s.SetString("AudioSettings",
+                                       R"({"EnableMusic":true,"EnableSfx":true,"MasterVolume":7})");
+                       },
+                       [](auto& m) { return m.LoadAudioSettings().MasterVolume; }, 1},
+        OutOfRangeCase{"VolumeNegative",
+                       [](auto& s) {
+                           s.SetString("AudioSettings",
+                                       R"({"EnableMusic":true,"EnableSfx":true,"MasterVolume":-1})");
+                       },
+                       [](auto& m) { return m.LoadAudioSettings().MasterVolume; }, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct WrongTypeCase
+{
+    const char* name;
+    std::string_view key;
+    std::function<void(KeyValueStore&)> store;
+    std::function<double(const SaveManager&)> read;
+    double fallback;
+    std::function<void(SaveManager&)> writeFallback; // what the game writes when nothing changed
+    std::function<void(SaveManager&)> change;        // a real change
+};
+void PrintTo(const WrongTypeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+class StoredTypeTest : public SaveManagerStoredInputTest, public ::testing::WithParamInterface<WrongTypeCase>
+{
+};
+
+TEST_P(StoredTypeTest, WrongTypeReadsTheDefaultWarnsOnceAndSurvivesUntilChanged)
+{
+    const WrongTypeCase& c = GetParam();
+    c.store(Store());
+    const std::string stored = Store().Entries().at(0).value;
+    EXPECT_DOUBLE_EQ(c.read(*save), c.fallback);
+    EXPECT_DOUBLE_EQ(c.read(*save), c.fallback);
+    EXPECT_EQ(warnings, 1);
+    EXPECT_NE(last.find(std::string(c.key)), std::string::npos) << last;
+    c.writeFallback(*save);
+    EXPECT_EQ(Store().Entries().at(0).value, stored) << "the unread value is kept";
+    c.change(*save);
+    EXPECT_NE(Store().Entries().at(0).value, stored) << "a real change is stored";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, StoredTypeTest,
+    ::testing::Values(
+        WrongTypeCase{"TrainsAsText", "NumberOfTrains",
+                      [](auto& s) { s.SetString("NumberOfTrains", "three"); },
+                      [](auto& m) { return m.NumberOfTrains(); }, 1, [](auto& m) { m.SetNumberOfTrains(1); },
+                      [](auto& m) { m.SetNumberOfTrains(2); }},
+        WrongTypeCase{"SatisfactionAsText", "Satisfaction",
+                      [](auto& s) { s.SetString("Satisfaction", "happy"); },
+                      [](auto& m) { return m.Satisfaction(); }, 99, [](auto& m) { m.SetSatisfaction(99); },
+                      [](auto& m) { m.SetSatisfaction(60); }},
+        WrongTypeCase{"AudioSettingsAsInt", "AudioSettings", [](auto& s) { s.SetInt("AudioSettings", 3); },
+                      [](auto& m) { return m.LoadAudioSettings().MasterVolume; }, 0.25,
+                      [](auto& m) { m.SaveAudioSettings(AudioSettings{}); },
+                      [](auto& m) {
+                          m.SaveAudioSettings(AudioSettings{false, true, 0.25f});
+                      }},
+        WrongTypeCase{"ProgressAsInt", "Esclator1", [](auto& s) { s.SetInt("Esclator1", 4); },
+                      [](auto& m) { return m.GetUnlockableObjectProgress(ObjectType::Escalator1); }, 0,
+                      [](auto& m) { m.SetUnlockableObjectProgress(ObjectType::Escalator1, 0); },
+                      [](auto& m) { m.SetUnlockableObjectProgress(ObjectType::Escalator1, 10); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SaveManagerStoredInputTest, ReopenedStoreWarnsAgain)
+{
+    Store().SetString("NumberOfTrains", "three");
+    save->NumberOfTrains();
+    prefs.Reopen();
+    save->NumberOfTrains();
+    EXPECT_EQ(warnings, 2);
 }
 
 } // namespace

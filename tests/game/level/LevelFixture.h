@@ -11,8 +11,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ParticleBurst.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiImage.h"
 #include "game/framework/FrameworkTestSupport.h"
@@ -95,7 +97,7 @@ protected:
         notification->GetObject().SetActive(false);
         inGame->NotificationButton.Reset(notification);
         complete = &AddView<game::LevelCompleteScreen>("Level Complete");
-        map = &AddView<game::MapPanel>("Map");
+        map = mapStations > 0 ? &AddMap(mapStations) : &AddView<game::MapPanel>("Map");
         ui = &MakeManager();
         missions = &Make<game::MissionCreator>("Missions",
                                                [&](game::MissionCreator& m)
@@ -119,6 +121,35 @@ protected:
         winListener.m_Event.Reset(&win);
         winListener.EventHandler = [this] { ++winRaises; };
         winListener.Subscribe();
+    }
+
+    // A map dressed before its first enable, as a scene load leaves it: `stations` station buttons
+    // (not interactable, their image the target graphic), a close button, its content root (off) and
+    // camera (off).
+    game::MapPanel& AddMap(int stations)
+    {
+        engine::SceneObject* o = engine::SceneObject::Create("Map", &views->GetTransform());
+        o->SetActive(false);
+        o->AddComponent<engine::RectTransform>();
+        auto& m = o->AddComponent<game::MapPanel>();
+        engine::SceneObject* content = engine::SceneObject::Create("Map Content", &o->GetTransform());
+        content->SetActive(false);
+        m.root.Reset(content);
+        for (int i = 0; i < stations; ++i)
+        {
+            game::HyperCasualButton& b = AddButton("Map Station " + std::to_string(i), o->GetTransform());
+            b.m_Button->SetTargetGraphic(b.GetComponent<engine::UiImage>());
+            b.SetInteractable(false);
+            m.m_StationButton.emplace_back(&b);
+        }
+        m.m_CloseButton.Reset(&AddButton("Map Close", o->GetTransform()));
+        m.crowdedStation.Reset(&crowdedSprite);
+        engine::SceneObject* camera = engine::SceneObject::Create("Map Camera");
+        auto& c = camera->AddComponent<engine::Camera>();
+        c.SetEnabled(false);
+        m.m_Camera.Reset(&c);
+        o->SetActive(true);
+        return m;
     }
 
     // A station object of `type` needing `unlockXP`, with its bar (inactive), fill, text, locked
@@ -215,6 +246,9 @@ protected:
                                   icon.poolObject.Reset(&icons);
                               }};
     std::vector<LogLine> logLines;
+    // Station buttons of the map MakeLevel builds; 0 leaves the map bare.
+    int mapStations = 0;
+    engine::Sprite crowdedSprite;
 
     game::HUD* hud = nullptr;
     engine::TextLabel* hudText = nullptr;

@@ -156,13 +156,14 @@ TEST_P(StoredIndexTest, TheStoredIndexPicksTheMission)
     UnlockableObject* expected =
         GetParam().mission < 0 ? nullptr : objects[static_cast<std::size_t>(GetParam().mission)];
     EXPECT_EQ(missions->ObjectToUnlock(), expected);
-    EXPECT_EQ(LogCount(engine::LogLevel::Warning, "mission index"), GetParam().warns ? 1 : 0);
+    // The progress store clamps a stored index that is no index, naming the key.
+    EXPECT_EQ(LogCount(engine::LogLevel::Warning, "UnlockingObjectIndex"), GetParam().warns ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Indices, StoredIndexTest,
                          ::testing::Values(IndexCase{0, 0, false}, IndexCase{1, 1, false},
                                            IndexCase{2, -1, false}, IndexCase{9, -1, false},
-                                           IndexCase{-3, 0, true}));
+                                           IndexCase{-3, 0, true}, IndexCase{2147483647, -1, true}));
 
 TEST_F(MissionTest, ObjectsUnlockedBeforeAreShownUnlockedAndPassedOver)
 {

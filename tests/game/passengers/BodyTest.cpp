@@ -104,6 +104,22 @@ INSTANTIATE_TEST_SUITE_P(Pairs, KnockTest,
                                            KnockCase{"TwoBystanders", false, false, false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(BodyTest, PickingUpBesideABystanderKnocksNobodyButCarryingIntoOneDoes)
+{
+    SceneObject* holder = Scene().CreateObject("Holder");
+    CharacterStateMachine& held = Passenger({0, 0, 37});
+    CharacterStateMachine& beside = Passenger({0.7f, 0, 37});
+    CharacterStateMachine& further = Passenger({4, 0, 37});
+    Frames(2);
+    held.OnSelectCharacter(&holder->GetTransform());
+    Frames(2);
+    EXPECT_EQ(StateKey(beside), "Waiting") << "it was touching before the pick-up, not bumped into";
+    holder->GetTransform().SetPosition({3.3f, 0, 0});
+    Frames(2);
+    EXPECT_EQ(StateKey(further), "Throw");
+    EXPECT_EQ(StateKey(beside), "Waiting");
+}
+
 TEST_F(BodyTest, KnockedPassengerFliesComesToRestAndRunsOff)
 {
     CharacterStateMachine& people = Passenger({0, 0, 37});
@@ -264,6 +280,46 @@ TEST_F(BodyTest, PassengerThatComesDownOffThePlatformLeavesAndRidesDownNextTime)
     EXPECT_EQ(population->inMetroPopulation.size(), 2u);
     EXPECT_EQ(spawner.spawnRate, 0.01f);
 }
+
+struct LaunchCase
+{
+    const char* name;
+    Vector3 start;
+    Vector3 direction;
+    float force;
+};
+void PrintTo(const LaunchCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+class LaunchedOutTest : public BodyTest, public ::testing::WithParamInterface<LaunchCase>
+{
+};
+
+// The fixture's ground ends 120 units from the platform: past it a body falls for ever.
+TEST_P(LaunchedOutTest, PassengerLaunchedOutOfTheStationGoesBackToThePoolCountedOutOnce)
+{
+    const LaunchCase& c = GetParam();
+    prefs.store->SetFloat(game::SaveManager::k_Satisfaction, 96);
+    Spawner(50, 0.01f, 0.01f);
+    Frames(1);
+    ASSERT_EQ(population->inMetroPopulation.size(), 2u);
+    auto& people = *population->inMetroPopulation[0];
+    people.GetTransform().SetPosition(c.start);
+    Frames(1);
+    people.Thrown(c.direction, c.force, false);
+    ASSERT_TRUE(RunUntil([&] { return !people.GetObject().ActiveSelf(); }, 60)) << "given back to the pool";
+    EXPECT_EQ(population->inMetroPopulation.size(), 1u);
+    EXPECT_EQ(population->inGamePeople, 1) << "counted out once";
+    Frames(60);
+    EXPECT_EQ(population->inGamePeople, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Launches, LaunchedOutTest,
+                         ::testing::Values(LaunchCase{"OverTheGroundEdge", {0, 0, 45}, {0, 0.3f, 1}, 20000},
+                                           LaunchCase{"SidewaysFarAway", {0, 0, 30}, {1, 0.4f, 0}, 60000},
+                                           LaunchCase{"StraightUpAndAway", {10, 0, 40}, {0.2f, 1, 0}, 80000}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BodyTest, RagdollSwitchLeavesTheFirstTwoCollidersAlone)
 {

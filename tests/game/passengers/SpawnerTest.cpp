@@ -1,5 +1,7 @@
 // Filling the station: the level-start batch sized by the stored satisfaction, the spawn rate, and
 // spawning held back while the station is full or empty.
+#include <cmath>
+
 #include "PassengerFixture.h"
 #include "engine/core/Time.h"
 #include "game/passengers/AISpawner.h"
@@ -20,6 +22,7 @@ struct BatchCase
     float satisfaction;
     int maxPopulation;
     int waiting;
+    float initial; // what the spawner reads: the stored value within [0, 100], else 99
 };
 void PrintTo(const BatchCase& c, std::ostream* os)
 {
@@ -35,7 +38,7 @@ TEST_P(LevelStartTest, PlacesWaitingPassengersByTheStoredSatisfaction)
     if (c.stored) prefs.store->SetFloat(game::SaveManager::k_Satisfaction, c.satisfaction);
     game::AISpawner& spawner = Spawner(c.maxPopulation);
     Frames(1);
-    EXPECT_FLOAT_EQ(spawner.InitialSatisfaction, c.stored ? c.satisfaction : 99);
+    EXPECT_FLOAT_EQ(spawner.InitialSatisfaction, c.initial);
     EXPECT_EQ(Active(), c.waiting);
     EXPECT_EQ(population->inMetroPopulation.size(), static_cast<std::size_t>(c.waiting));
     EXPECT_EQ(population->inGamePeople, c.waiting);
@@ -52,12 +55,15 @@ TEST_P(LevelStartTest, PlacesWaitingPassengersByTheStoredSatisfaction)
 }
 
 INSTANTIATE_TEST_SUITE_P(Batches, LevelStartTest,
-                         ::testing::Values(BatchCase{"FreshStore", false, 0, 110, 1},
-                                           BatchCase{"FreshStoreSmallStation", false, 0, 50, 0},
-                                           BatchCase{"AfterALevel", true, 60, 110, 44},
-                                           BatchCase{"AfterTheAlarm", true, 35, 50, 32},
-                                           BatchCase{"Full", true, 100, 50, 0},
-                                           BatchCase{"Over", true, 140, 50, 0}),
+                         ::testing::Values(BatchCase{"FreshStore", false, 0, 110, 1, 99},
+                                           BatchCase{"FreshStoreSmallStation", false, 0, 50, 0, 99},
+                                           BatchCase{"AfterALevel", true, 60, 110, 44, 60},
+                                           BatchCase{"AfterTheAlarm", true, 35, 50, 32, 35},
+                                           BatchCase{"Full", true, 100, 50, 0, 100},
+                                           BatchCase{"Over", true, 140, 50, 0, 100},
+                                           BatchCase{"FarBelowZero", true, -100000, 50, 50, 0},
+                                           BatchCase{"LowestFloat", true, -3.4e38f, 30, 30, 0},
+                                           BatchCase{"Infinite", true, INFINITY, 50, 0, 99}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct RateCase
@@ -106,21 +112,51 @@ TEST_F(SpawnerTest, NextRiderComesAfterOneOverTheRate)
     EXPECT_EQ(population->inMetroPopulation.size(), 10u) << "the rider is counted when it steps off";
 }
 
-TEST_F(SpawnerTest, EmptyStationSendsNobodyUntilARiderArrives)
+TEST_F(SpawnerTest, EmptyPlatformWaitsForTheRiderOnItsWay)
 {
     prefs.store->SetFloat(game::SaveManager::k_Satisfaction, 100);
     game::AISpawner& spawner = Spawner(50);
-    Frames(30 * 60);
-    EXPECT_EQ(Active(), 0);
-    EXPECT_EQ(population->inGamePeople, 0);
-
-    // One rider already on its way unblocks the station once it steps off.
+    Frames(1);
+    ASSERT_EQ(population->inGamePeople, 0);
     CharacterStateMachine& rider = Passenger(spawner.escalators[0]->spawnPoint->Position());
     rider.escalator = spawner.escalators[0];
     rider.Init(rider._states->OnEscalator());
     population->inGamePeople += 1;
     ASSERT_TRUE(RunUntil([&] { return population->inMetroPopulation.size() == 1; }, 10));
+    EXPECT_EQ(population->inGamePeople, 1) << "nobody else was sent while the rider rode down";
     EXPECT_TRUE(RunUntil([&] { return population->inGamePeople >= 2; }, 2.5f));
+}
+
+// A fresh small station places floor(0.01 x 50) = 0 at the start; so does a stored 100, or a
+// station emptied by play. With nobody riding either, the first rider is sent at the slowest rate.
+class EmptyStartTest : public SpawnerTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(EmptyStartTest, StationWithNobodyInPlayStartsFilling)
+{
+    if (GetParam()) prefs.store->SetFloat(game::SaveManager::k_Satisfaction, 100);
+    Spawner(50);
+    Frames(1);
+    ASSERT_EQ(population->inGamePeople, 0);
+    EXPECT_TRUE(RunUntil([&] { return population->inGamePeople == 1; }, 2.1f));
+    EXPECT_TRUE(RunUntil([&] { return population->inMetroPopulation.size() >= 1; }, 20));
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, EmptyStartTest, ::testing::Bool(),
+                         [](const auto& info)
+                         { return std::string(info.param ? "Stored100" : "FreshStore"); });
+
+TEST_F(SpawnerTest, StationWithoutAProgressStorePlaysAsAFreshInstall)
+{
+    SceneObject::Destroy(rt.FindComponent<game::SaveManager>());
+    Frames(1);
+    ASSERT_EQ(game::SaveManager::Instance(), nullptr);
+    game::AISpawner& spawner = Spawner(200);
+    Frames(1);
+    EXPECT_FLOAT_EQ(spawner.InitialSatisfaction, 99);
+    EXPECT_EQ(population->inGamePeople, 2);
+    EXPECT_FALSE(prefs.store->HasKey(game::SaveManager::k_Satisfaction)) << "nothing to store it through";
 }
 
 TEST_F(SpawnerTest, FullStationSendsNobody)

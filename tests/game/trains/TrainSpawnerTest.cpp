@@ -44,8 +44,9 @@ TEST_F(TrainSpawnerTest, StoredCountIsClampedToTheSceneSlotsWithAWarning)
         int slots, stored, trains;
         bool warns;
     };
-    for (const Case c : {Case{3, 0, 1, true}, Case{3, 1, 1, false}, Case{3, 3, 3, false}, Case{3, 5, 3, true},
-                         Case{2, -1, 1, false}, Case{0, 2, 0, true}})
+    // A stored 0 already reads as 1 (the progress store clamps and warns itself).
+    for (const Case c : {Case{3, 0, 1, false}, Case{3, 1, 1, false}, Case{3, 3, 3, false},
+                         Case{3, 5, 3, true}, Case{2, -1, 1, false}, Case{0, 2, 0, true}})
     {
         SCOPED_TRACE("slots " + std::to_string(c.slots) + ", stored " + std::to_string(c.stored));
         engine::Runtime local;

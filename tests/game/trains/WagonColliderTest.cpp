@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "GameTestSupport.h"
 #include "TrainTestSupport.h"
+#include "engine/data/AssetDatabase.h"
 #include "game/framework/GenericGameEventListener.h"
 #include "game/framework/TutorialEvent.h"
 #include "game/passengers/PopulationManager.h"
@@ -149,24 +152,72 @@ TEST_F(WagonColliderTest, BoarderAfterTheMarkWaitsForTheNextBurstOfItsWagon)
     EXPECT_EQ(leftStation[1], late);
 }
 
-TEST_F(WagonColliderTest, OnlyAPeopleColliderLeavingTakesItsPassengerOffTheLists)
+// The template's "People" collider is its contact sensor, a child of the passenger's body.
+engine::Collider& Sensor(CharacterStateMachine& people)
+{
+    const engine::Transform& body = people.GetTransform();
+    for (int i = 0; i < body.ChildCount(); ++i)
+        if (engine::SceneObject& child = body.GetChild(i)->GetObject(); child.CompareTag("People"))
+            if (auto* c = child.GetComponent<engine::Collider>()) return *c;
+    throw std::runtime_error("the passenger template has no People collider");
+}
+
+class ShippedPassengerWagonTest : public WagonColliderTest
+{
+protected:
+    void SetUp() override
+    {
+        WagonColliderTest::SetUp();
+        gametest::InstallTypes();
+        std::vector<std::string> errors;
+        pool.poolObject = engine::AssetDatabase::Global().LoadTemplate("templates/passenger.json", errors);
+        ASSERT_NE(pool.poolObject.Get(), nullptr) << (errors.empty() ? "" : errors[0]);
+    }
+};
+
+TEST_F(ShippedPassengerWagonTest, BoarderFallingOutBeforeItsBurstGoesBackToThePoolUnscored)
 {
     auto* stays = Board(0);
     auto* falls = Board(0);
     train->wagons[0]->PlayOnTrainJuicyEffect();
     Seconds(0.1f);
-    // A collider with another tag on the same passenger changes nothing.
-    falls->GetObject().SetTag("PeopleBody");
+    // The body's own collider is tagged "PeopleBody": leaving with it changes nothing.
     train->wagons[0]->OnTriggerExit(*falls->GetComponent<engine::Collider>());
     EXPECT_EQ(train->peopleInWagon.size(), 2u);
-    falls->GetObject().SetTag("People");
-    train->wagons[0]->OnTriggerExit(*falls->GetComponent<engine::Collider>());
+    train->wagons[0]->OnTriggerExit(Sensor(*falls));
     ASSERT_EQ(train->peopleInWagon.size(), 1u);
     EXPECT_EQ(train->peopleInWagon[0].Get(), stays);
+    EXPECT_EQ(leftStation, std::vector<CharacterStateMachine*>{falls}) << "counted out of the station once";
+    EXPECT_FALSE(falls->GetObject().ActiveSelf()) << "given back to the pool";
+    EXPECT_FALSE(falls->IsInWagon());
     Seconds(0.3f);
     ASSERT_EQ(log.raises.size(), 1u);
     EXPECT_EQ(log.raises[0].count, 1);
-    EXPECT_EQ(leftStation, std::vector<CharacterStateMachine*>{stays});
+    EXPECT_EQ(leftStation, (std::vector<CharacterStateMachine*>{falls, stays}));
+    // A second exit of the same sensor (the pool switched it off) changes nothing more.
+    train->wagons[0]->OnTriggerExit(Sensor(*falls));
+    EXPECT_EQ(leftStation.size(), 2u);
+}
+
+TEST_F(ShippedPassengerWagonTest, ScoredBoarderFallingOutGoesBackToThePoolCountedOnce)
+{
+    auto* falls = Board(0);
+    train->wagons[0]->PlayOnTrainJuicyEffect();
+    Seconds(0.4f);
+    ASSERT_EQ(leftStation.size(), 1u);
+    train->wagons[0]->OnTriggerExit(Sensor(*falls));
+    EXPECT_TRUE(train->peopleInWagon.empty());
+    EXPECT_EQ(leftStation.size(), 1u);
+    EXPECT_FALSE(falls->GetObject().ActiveSelf());
+}
+
+TEST_F(ShippedPassengerWagonTest, ExitsWhileTheWagonTriggerIsOffKeepTheBoarders)
+{
+    auto* rides = Board(0);
+    train->wagons[0]->GetComponent<engine::Collider>()->SetEnabled(false);
+    train->wagons[0]->OnTriggerExit(Sensor(*rides));
+    EXPECT_EQ(train->peopleInWagon.size(), 1u) << "a departing train keeps its passengers";
+    EXPECT_TRUE(rides->GetObject().ActiveSelf());
 }
 
 class TutorialWagonTest : public WagonColliderTest
