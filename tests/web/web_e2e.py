@@ -16,7 +16,7 @@ import urllib.parse
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import Browser, BrowserError  # noqa: E402
 
-REPORT_READY = "document.getElementById('report').dataset.ready && document.getElementById('report').textContent"
+REPORT_READY = "(function () { var e = document.getElementById('report'); return e && e.dataset.ready ? e.textContent : null; })()"
 
 
 class Quiet(http.server.SimpleHTTPRequestHandler):
@@ -163,25 +163,16 @@ def touch_round(run, browser, base):
     # A phone-sized page at 1.5 device pixels per CSS pixel: 360 x 640 CSS, 540 x 960 drawn.
     metrics = {"width": 360, "height": 640, "deviceScaleFactor": 1.5, "mobile": True}
     browser.call("Emulation.setDeviceMetricsOverride", metrics)
-    browser.navigate(page_url(base, scene="Station 1", seconds=30, seed=3))
+    browser.navigate(page_url(base, scene="Station 1", seconds=45, seed=3))
     if browser.wait_for("window.metroStats && window.metroStats.firstFrameMs !== null", 90) is None:
         raise BrowserError("touch round: no first frame")
     scale = 360 / 540  # drawn pixels of the 540 x 960 frame to CSS pixels
-    # Like a player: look for people on the platform, then sweep through them.
+    # Like a player: look for people on the platform, sweep through them, lift, pull back, let go;
+    # a few tries, as people walk on while the finger moves.
     before = os.path.join(run.out, "touch-before.png")
     browser.pump(0.5)
     browser.screenshot(before)
     scenery = colourful_cells(before)
-    figures = []
-    for _ in range(20):
-        browser.pump(1.0)
-        browser.screenshot(before)
-        figures = passengers_on_screen(before, scenery)
-        if len(figures) >= 3:
-            break
-    if not figures:
-        raise BrowserError("touch round: nobody on the platform to sweep (see %s)" % before)
-    route = sweep_route(figures)
 
     def glide(points, kind_first=None):
         """Moves the finger through `points` in steps of a few pixels, one step per frame or so."""
@@ -195,14 +186,28 @@ def touch_round(run, browser, base):
                 browser.pump(0.016)
             x, y = tx, ty
 
-    # Sweep through them, carry the group to the platform's far edge by the track, lift.
-    glide(route + [(route[-1][0], 345)], kind_first="touchStart")
-    browser.screenshot(os.path.join(run.out, "touch-swept.png"))
-    browser.touch("touchEnd", 0, 0)
-    browser.pump(1.0)
-    # Aim: press mid-platform, pull back towards the bottom of the screen, let go.
-    glide([(270, 495), (270, 600)], kind_first="touchStart")
-    browser.touch("touchEnd", 0, 0)
+    seen = 0
+    for attempt in range(4):
+        figures = []
+        for _ in range(10):
+            browser.pump(1.0)
+            browser.screenshot(before)
+            figures = passengers_on_screen(before, scenery)
+            if len(figures) >= 3:
+                break
+        seen = max(seen, len(figures))
+        if not figures:
+            continue
+        route = sweep_route(figures)[:8]
+        # Sweep through them, carry the group towards the track, lift.
+        glide(route + [(route[-1][0], 370)], kind_first="touchStart")
+        browser.screenshot(os.path.join(run.out, f"touch-swept-{attempt + 1}.png"))
+        browser.touch("touchEnd", 0, 0)
+        browser.pump(1.0)
+        # Aim: press on the near half of the platform, pull back towards the bottom, let go.
+        glide([(270, 605), (270, 820)], kind_first="touchStart")
+        browser.touch("touchEnd", 0, 0)
+        browser.pump(1.5)
     text = browser.wait_for(REPORT_READY, 60)
     if not text:
         raise BrowserError("touch round: no report")
@@ -210,7 +215,7 @@ def touch_round(run, browser, base):
     final = report["final"]
     groups = max(s.get("groupSize", 0) for s in report["samples"])
     run.check("a touch sweep and pull fling a group", final.get("flung", 0) > 0,
-              f"{len(figures)} people seen, largest group {groups}, throws {final.get('throws')}, "
+              f"up to {seen} people seen, largest group {groups}, throws {final.get('throws')}, "
               f"flung {final.get('flung')}, boarded {final.get('boarded')}")
 
 
