@@ -144,26 +144,11 @@ def passengers_on_screen(path, scenery, cell=12):
     return figures
 
 
-def sweep_route(figures):
-    """From the figure with most others near it, always on to the nearest one not yet passed."""
-    def near(a, b):
-        return (a[0] - b[0]) ** 2 + (a[1] - b[1]) ** 2
-    left = list(figures)
-    at = max(left, key=lambda f: sum(near(f, g) < 120 ** 2 for g in left))
-    route = [at]
-    left.remove(at)
-    while left:
-        at = min(left, key=lambda f: near(at, f))
-        route.append(at)
-        left.remove(at)
-    return route
-
-
 def touch_round(run, browser, base):
     # A phone-sized page at 1.5 device pixels per CSS pixel: 360 x 640 CSS, 540 x 960 drawn.
     metrics = {"width": 360, "height": 640, "deviceScaleFactor": 1.5, "mobile": True}
     browser.call("Emulation.setDeviceMetricsOverride", metrics)
-    browser.navigate(page_url(base, scene="Station 1", seconds=45, seed=3))
+    browser.navigate(page_url(base, scene="Station 1", seconds=60, seed=3))
     if browser.wait_for("window.metroStats && window.metroStats.firstFrameMs !== null", 90) is None:
         raise BrowserError("touch round: no first frame")
     scale = 360 / 540  # drawn pixels of the 540 x 960 frame to CSS pixels
@@ -186,26 +171,54 @@ def touch_round(run, browser, base):
                 browser.pump(0.016)
             x, y = tx, ty
 
+    def look(finger=None):
+        """People on the platform now, leaving out those hanging at the finger (already caught)."""
+        browser.screenshot(before)
+        found = passengers_on_screen(before, scenery)
+        if finger:
+            found = [f for f in found if (f[0] - finger[0]) ** 2 + (f[1] - finger[1]) ** 2 > 45 ** 2]
+        return found
+
+    def nearest(points, to):
+        return min(points, key=lambda f: (f[0] - to[0]) ** 2 + (f[1] - to[1]) ** 2)
+
     seen = 0
-    for attempt in range(4):
+    for attempt in range(6):
         figures = []
         for _ in range(10):
-            browser.pump(1.0)
-            browser.screenshot(before)
-            figures = passengers_on_screen(before, scenery)
-            if len(figures) >= 3:
+            browser.pump(0.5)
+            figures = look()
+            if figures:
                 break
         seen = max(seen, len(figures))
         if not figures:
             continue
-        route = sweep_route(figures)[:8]
-        # Sweep through them, carry the group towards the track, lift.
-        glide(route + [(route[-1][0], 370)], kind_first="touchStart")
+        # Press on someone just seen (people walk on while the finger moves), then chase the
+        # nearest others for a moment, looking again before each stretch.
+        finger = nearest(figures, (270, 520))
+        finger = (finger[0], finger[1] + 8)  # the shoulders were found; the body is a little lower
+        browser.touch("touchStart", finger[0] * scale, finger[1] * scale)
+        for _ in range(8):
+            others = look(finger)
+            if not others:
+                break
+            target = nearest(others, finger)
+            dx, dy = target[0] - finger[0], target[1] + 8 - finger[1]
+            length = max(1.0, (dx * dx + dy * dy) ** 0.5)
+            reach = min(length, 60.0)
+            step_to = (finger[0] + dx * reach / length, finger[1] + dy * reach / length)
+            glide([finger, step_to])
+            finger = step_to
+        # Carry the group towards the track, lift.
+        glide([finger, (finger[0], 370)])
         browser.screenshot(os.path.join(run.out, f"touch-swept-{attempt + 1}.png"))
         browser.touch("touchEnd", 0, 0)
         browser.pump(1.0)
-        # Aim: press on the near half of the platform, pull back towards the bottom, let go.
-        glide([(270, 605), (270, 820)], kind_first="touchStart")
+        # Aim: press on the near half of the platform below the group, pull back towards the
+        # bottom of the screen, let go.
+        x = min(max(finger[0], 100), 440)
+        glide([(x, 605), (x, 820)], kind_first="touchStart")
+        browser.screenshot(os.path.join(run.out, f"touch-aimed-{attempt + 1}.png"))
         browser.touch("touchEnd", 0, 0)
         browser.pump(1.5)
     text = browser.wait_for(REPORT_READY, 60)

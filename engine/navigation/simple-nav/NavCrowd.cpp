@@ -185,9 +185,9 @@ void NavCrowd::Steer(Entry& e, const NavAgent& agent, float dt)
     e.velocity = e.velocity + Limit(desired - e.velocity, agent.m_acceleration * dt);
 }
 
-void NavCrowd::Separate(float dt)
+void NavCrowd::Separate()
 {
-    // Overlapping agents push each other apart, half each.
+    // Overlapping agents move apart, half the overlap each, whatever their steering wants.
     for (std::size_t i = 0; i < m_entries.size(); ++i)
     {
         Entry& a = m_entries[i];
@@ -204,7 +204,7 @@ void NavCrowd::Separate(float dt)
             if (sq >= reach * reach || std::fabs(b.position.y - a.position.y) > agentA->m_height) continue;
             const float dist = std::sqrt(sq);
             const Vector3 away = dist > 1e-5f ? d * (1.0f / dist) : Vector3(1, 0, 0);
-            const Vector3 push = away * (std::min(reach - dist, 4.0f * reach * dt) * 0.5f);
+            const Vector3 push = away * ((reach - dist) * 0.5f);
             a.position = a.position - push;
             b.position = b.position + push;
         }
@@ -248,7 +248,7 @@ void NavCrowd::Update(float dt)
             Steer(e, *a, step);
             e.position = e.position + e.velocity * step;
         }
-        Separate(step);
+        Separate();
         for (Entry& e : m_entries)
         {
             if (!e.onMesh) continue;

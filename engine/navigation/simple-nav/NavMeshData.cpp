@@ -83,13 +83,14 @@ bool NavMeshData::FindNearest(const Vector3& source, float maxDistance, const dt
                               dtPolyRef& ref, Vector3& point, float& distance) const
 {
     ref = 0;
-    float best = maxDistance + m_heightTolerance;
+    float best = maxDistance;
     for (std::size_t i = 0; i < m_triangles.size(); ++i)
     {
         const Triangle& t = m_triangles[i];
         if (!(t.flags & filter.includeFlags)) continue;
         if (source.x < t.low.x - best || source.x > t.high.x + best || source.z < t.low.z - best ||
-            source.z > t.high.z + best || source.y < t.low.y - best || source.y > t.high.y + best)
+            source.z > t.high.z + best || source.y < t.low.y - best - m_heightTolerance ||
+            source.y > t.high.y + best)
             continue;
         const Vector3 q = ClosestOnTriangle(source, t.a, t.b, t.c);
         // A surface a little above the source counts as level with it.
@@ -104,7 +105,7 @@ bool NavMeshData::FindNearest(const Vector3& source, float maxDistance, const dt
         }
     }
     if (ref == 0) return false;
-    distance = std::min(best, maxDistance);
+    distance = best;
     return true;
 }
 

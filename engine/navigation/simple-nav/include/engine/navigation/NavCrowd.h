@@ -83,7 +83,7 @@ private:
     const Entry* EntryOf(const NavAgent& agent) const;
     void RemoveEntry(std::size_t index);
     void Steer(Entry& e, const NavAgent& agent, float dt);
-    void Separate(float dt);
+    void Separate();
     void WriteBack(Entry& e, NavAgent& agent, float dt);
 
     const NavMeshData* m_mesh = nullptr;
