@@ -1,9 +1,32 @@
+# Platform folders inside an area (web/, simple-nav/): on a platform that uses one, each of its
+# files replaces the area's file of the same name or adds to them; elsewhere the folder is left out.
+set(METRO_PLATFORM_FOLDERS web simple-nav)
+function(metro_apply_platform list_var dir)
+  set(files ${${list_var}})
+  foreach(folder IN LISTS METRO_PLATFORM_FOLDERS)
+    set(mine ${files})
+    list(FILTER mine INCLUDE REGEX "/${dir}/${folder}/")
+    list(FILTER files EXCLUDE REGEX "/${dir}/${folder}/")
+    if(NOT folder IN_LIST METRO_PLATFORM)
+      continue()
+    endif()
+    foreach(f IN LISTS mine)
+      get_filename_component(name ${f} NAME)
+      list(FILTER files EXCLUDE REGEX "/${dir}/${name}$")
+    endforeach()
+    set(overlay ${overlay} ${mine})
+  endforeach()
+  set(${list_var} ${files} ${overlay} PARENT_SCOPE)
+endfunction()
+
 # One static library per folder: engine/<area> -> engine_<area>, game/<area> -> game_<area>.
 # Sources are globbed so adding a class needs no CMake edit.
 function(metro_area target dir)
   cmake_parse_arguments(A "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
   file(GLOB_RECURSE hdrs CONFIGURE_DEPENDS ${dir}/*.h)
+  metro_apply_platform(srcs ${dir})
+  metro_apply_platform(hdrs ${dir})
   if(srcs)
     add_library(${target} STATIC ${srcs} ${hdrs})
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})

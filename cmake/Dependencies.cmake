@@ -1,4 +1,9 @@
-# Every library comes from Debian packages (scripts/setup-deps.sh installs them).
+# Every library comes from Debian packages (scripts/setup-deps.sh installs them); the browser
+# build takes them from scripts/web-build.sh's cache instead.
+if(EMSCRIPTEN)
+  include(cmake/WebDependencies.cmake)
+  return()
+endif()
 find_package(Bullet REQUIRED)
 find_package(SDL2 REQUIRED)
 find_package(SQLite3 REQUIRED)

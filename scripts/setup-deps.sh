@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the game and the tests need. Safe to run again.
+# With the argument "web" it also installs what the browser build and its test need.
 set -euo pipefail
 
 PACKAGES=(
@@ -12,6 +13,10 @@ PACKAGES=(
   fonts-dejavu-core python3 python3-pil
   clang-14 libclang-rt-14-dev
 )
+if [ "${1:-}" = web ]; then
+  # emscripten builds the libraries from Debian's sources (SQLite's needs tclsh); chromium runs it.
+  PACKAGES+=(emscripten tcl chromium xz-utils)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -17,3 +17,5 @@ ctest --test-dir build/asan --output-on-failure -j "$jobs"
 for target in fuzz_content fuzz_store fuzz_record fuzz_replay; do
   FUZZ_JOBS=$jobs scripts/fuzz.sh "$target" 5
 done
+# The browser build and its end-to-end test (skipped where emscripten or Chromium cannot be had).
+scripts/web-test.sh

@@ -18,7 +18,7 @@
 #include "engine/app/Report.h"
 #include "engine/app/services/OutsideServices.h"
 #include "engine/audio/AudioBackend.h"
-#include "engine/audio/SdlMixerAudioBackend.h"
+#include "engine/audio/DeviceAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
@@ -173,7 +173,7 @@ std::string Application::CheckArguments(const std::filesystem::path& content) co
     return {};
 }
 
-int Application::Run()
+int Application::Run() noexcept
 {
     const std::filesystem::path content = ResolveContentDir(m_options.content);
     std::error_code ec;
@@ -205,7 +205,7 @@ int Application::Validate(const std::filesystem::path& content)
     return 0;
 }
 
-int Application::Play(const std::filesystem::path& content)
+int Application::Play(const std::filesystem::path& content) noexcept
 {
     OutsideServices::SetAnalyticsFile(m_options.analyticsLog);
     InputRecording recording;
@@ -228,7 +228,8 @@ int Application::Play(const std::filesystem::path& content)
     return status;
 }
 
-int Application::RunWorld(Runtime& rt, const std::filesystem::path& content, InputRecording& recording)
+int Application::RunWorld(Runtime& rt, const std::filesystem::path& content,
+                          InputRecording& recording) noexcept
 {
     CreateEngineModules(rt);
     std::string error;
@@ -243,7 +244,7 @@ int Application::RunWorld(Runtime& rt, const std::filesystem::path& content, Inp
     }
 
     Window window;
-    SdlMixerAudioBackend audio; // after the window, so it closes first
+    DeviceAudioBackend audio; // after the window, so it closes first
     if (!m_options.headless)
     {
         if (!window.Open(error))
@@ -302,7 +303,7 @@ int Application::RunHeadless(Runtime& rt, FrameWatch& watch)
     return 0;
 }
 
-int Application::RunWindowed(Runtime& rt, Window& window, FrameWatch& watch)
+int Application::RunWindowed(Runtime& rt, Window& window, FrameWatch& watch) noexcept
 {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();

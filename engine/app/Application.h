@@ -26,7 +26,8 @@ public:
     using Setup = std::function<void(Runtime& runtime, const AppOptions& options)>;
     void SetSetup(Setup setup) { m_setup = std::move(setup); }
     /// Runs to the end; returns the process exit status (0 normal end, 1 bad content or arguments).
-    int Run();
+    /// Nothing may escape it anyway; saying so keeps the browser build's frame wait a plain call.
+    int Run() noexcept;
 
     /// The content folder to use: the override, else the installed one, else the source tree's.
     static std::filesystem::path ResolveContentDir(const std::string& override, const char* argv0 = nullptr);
@@ -35,7 +36,7 @@ public:
 
 private:
     int Validate(const std::filesystem::path& content);
-    int Play(const std::filesystem::path& content);
+    int Play(const std::filesystem::path& content) noexcept;
 
     /// What the loop watches between frames: report samples and the screenshot moment.
     struct FrameWatch
@@ -48,9 +49,9 @@ private:
         double nextSample = 0.0;
         bool screenshotTaken = false;
     };
-    int RunWorld(Runtime& rt, const std::filesystem::path& content, InputRecording& recording);
+    int RunWorld(Runtime& rt, const std::filesystem::path& content, InputRecording& recording) noexcept;
     int RunHeadless(Runtime& rt, FrameWatch& watch);
-    int RunWindowed(Runtime& rt, Window& window, FrameWatch& watch);
+    int RunWindowed(Runtime& rt, Window& window, FrameWatch& watch) noexcept;
     void PaceFrame(std::chrono::steady_clock::time_point frameStart) const;
     bool AfterFrame(Runtime& rt, FrameWatch& watch);
     bool TakeScreenshot() const;

@@ -103,7 +103,7 @@ bool NavAgent::IsOnNavMesh() const
 Vector3 NavAgent::Velocity() const
 {
     const nav::NavCrowd* crowd = m_entry >= 0 ? Crowd(false) : nullptr;
-    const dtCrowdAgent* ca = crowd ? crowd->Walking(*this) : nullptr;
+    const auto* ca = crowd ? crowd->Walking(*this) : nullptr;
     return ca ? nav::FromDt(ca->vel) : Vector3{};
 }
 

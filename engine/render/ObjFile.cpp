@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -29,9 +30,17 @@ std::string_view NextToken(std::string_view& line)
 
 bool ToFloat(std::string_view s, float& out)
 {
+#ifdef __EMSCRIPTEN__
+    // The browser build's library has no float from_chars; its strtof reads the "C" locale only.
+    const std::string text(s);
+    char* end = nullptr;
+    out = std::strtof(text.c_str(), &end);
+    return !text.empty() && end == text.c_str() + text.size();
+#else
     // from_chars for floats is in GCC 12's library; it never reads the locale.
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size();
+#endif
 }
 
 bool ToIndex(std::string_view s, long& out)

@@ -2,11 +2,33 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 namespace engine
 {
 
+#ifdef __EMSCRIPTEN__
+// The browser build's C++ library has no floating-point to_chars/from_chars: the shortest "%g"
+// text that reads back as the same float stands in for it.
+std::string FloatText::Format(float value)
+{
+    char buffer[48];
+    for (int digits = 1; digits <= 9; ++digits)
+    {
+        std::snprintf(buffer, sizeof(buffer), "%.*g", digits, static_cast<double>(value));
+        if (std::strtof(buffer, nullptr) == value || !std::isfinite(value)) break;
+    }
+    return buffer;
+}
+
+double FloatText::ShortDouble(float value)
+{
+    if (!std::isfinite(value)) return static_cast<double>(value);
+    return std::strtod(Format(value).c_str(), nullptr);
+}
+#else
 std::string FloatText::Format(float value)
 {
     char buffer[48];
@@ -22,6 +44,7 @@ double FloatText::ShortDouble(float value)
     const auto result = std::from_chars(text.data(), text.data() + text.size(), shortValue);
     return result.ec == std::errc() ? shortValue : static_cast<double>(value);
 }
+#endif
 
 bool FloatText::Narrow(double value, float& out)
 {

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/storage/FloatText.h"
 #include "engine/storage/StoreFiles.h"
+#include "engine/storage/StoreSync.h"
 
 namespace engine
 {
@@ -403,6 +404,8 @@ void KeyValueStore::Impl::Upsert(std::string_view operation, std::string_view ke
     if (rc != SQLITE_DONE)
         Log::Error("KeyValueStore: " + std::string(operation) + "('" + std::string(key) + "') on " + label +
                    " failed: " + Describe(db, rc));
+    else if (sqlite3_get_autocommit(db) != 0)
+        SyncStoreFiles();
 }
 
 Found KeyValueStore::Impl::Lookup(std::string_view key, StoredValue& out) const
@@ -427,6 +430,8 @@ void KeyValueStore::Impl::Run(std::string_view operation, sqlite3_stmt* stmt, st
     if (rc != SQLITE_DONE)
         Log::Error("KeyValueStore: " + std::string(operation) + " on " + label +
                    " failed: " + Describe(db, rc));
+    else if (sqlite3_get_autocommit(db) != 0)
+        SyncStoreFiles();
 }
 
 KeyValueStore::KeyValueStore() : m_impl(std::make_unique<Impl>())
@@ -639,6 +644,7 @@ KeyValueStore::Transaction::~Transaction()
     if (sqlite3_get_autocommit(impl.db) != 0) return; // the begin failed: each set committed alone
     impl.Exec("committing a transaction", "COMMIT");
     if (sqlite3_get_autocommit(impl.db) == 0) impl.Exec("rolling back a transaction", "ROLLBACK");
+    SyncStoreFiles();
 }
 
 std::vector<std::string> KeyValueStore::Keys() const

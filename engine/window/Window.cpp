@@ -219,7 +219,7 @@ void Window::Poll()
         m_impl->Handle(e);
 }
 
-void Window::Present()
+void Window::Present() noexcept
 {
     if (IsOpen()) SDL_GL_SwapWindow(m_impl->window);
 }

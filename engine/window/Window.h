@@ -55,8 +55,9 @@ public:
 
     /// Handles the pending events: quit, resize, pointer.
     void Poll();
-    /// Shows what was drawn since the last call (swaps buffers).
-    void Present();
+    /// Shows what was drawn since the last call (swaps buffers; in a browser, waits for the next
+    /// animation frame).
+    void Present() noexcept;
     /// True once the user asked to quit (or SetShouldClose(true) was called).
     bool ShouldClose() const;
     void SetShouldClose(bool close);

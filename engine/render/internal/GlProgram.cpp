@@ -1,5 +1,6 @@
 #include "engine/render/internal/GlProgram.h"
 
+#include <cstring>
 #include <vector>
 
 namespace engine::render_detail
@@ -10,7 +11,14 @@ namespace
 GLuint Compile(GLenum type, const char* source, std::string& error)
 {
     GLuint s = glCreateShader(type);
+#ifdef METRO_GL_ES
+    // The sources are GLSL 3.30; ES 3.00 takes them after a new first line and a float precision.
+    const char* body = std::strchr(source, '\n');
+    const char* parts[] = {"#version 300 es\nprecision highp float;\n", body ? body + 1 : source};
+    glShaderSource(s, 2, parts, nullptr);
+#else
     glShaderSource(s, 1, &source, nullptr);
+#endif
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);

@@ -1,0 +1,8 @@
+#include "engine/storage/StoreSync.h"
+
+namespace engine
+{
+
+void SyncStoreFiles() {}
+
+} // namespace engine
