@@ -79,11 +79,6 @@ private:
 
 // Without any display SDL falls back to an invisible offscreen window and the game would run
 // for ever with nobody to see it. Naming a video driver (tests do) is taken as knowing better.
-bool NoDisplay()
-{
-    return !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER");
-}
-
 std::string Lower(std::string text)
 {
     for (char& c : text)
@@ -169,7 +164,8 @@ std::string Application::CheckArguments(const std::filesystem::path& content) co
         if (std::string problem = CheckWritable(option, *path); !problem.empty()) return problem;
     if (!m_options.replay.empty() && !std::filesystem::is_regular_file(m_options.replay))
         return "--replay: " + m_options.replay + " is not a file";
-    if (!m_options.headless && !m_options.validate && NoDisplay()) return "no display: use --headless";
+    if (!m_options.headless && !m_options.validate && !Window::DisplayAvailable())
+        return "no display: use --headless";
     return {};
 }
 

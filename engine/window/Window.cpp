@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdlib>
+
 #include "engine/core/Runtime.h"
 #include "engine/input/InputModule.h"
 #include "engine/render/GlRenderBackend.h"
@@ -135,6 +137,11 @@ Window::Window() : m_impl(std::make_unique<Impl>()) {}
 Window::~Window()
 {
     Close();
+}
+
+bool Window::DisplayAvailable()
+{
+    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER");
 }
 
 bool Window::Open(const Options& options, std::string& error)

@@ -45,6 +45,10 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
+    /// False where no window can be shown (a desktop without a display): the caller says so instead
+    /// of letting the video library fall back to an invisible window.
+    static bool DisplayAvailable();
+
     /// Opens the window, its context and its backend (and sets Screen's size); false with a reason.
     bool Open(const Options& options, std::string& error);
     bool Open(std::string& error) { return Open(Options{}, error); }

@@ -185,6 +185,11 @@ Window::~Window()
     Close();
 }
 
+bool Window::DisplayAvailable()
+{
+    return true; // the page's canvas
+}
+
 bool Window::Open(const Options& options, std::string& error)
 {
     Close();
