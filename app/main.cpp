@@ -2,7 +2,9 @@
 #include "engine/app/Application.h"
 #include "engine/data/Registry.h"
 #include "game/autoplay/Autoplay.h"
+#include "game/startup/FrameCounter.h"
 #include "game/startup/GameRegistration.h"
+#include "game/startup/Quorvane.h"
 
 int main(int argc, char** argv)
 {
@@ -15,6 +17,8 @@ int main(int argc, char** argv)
     app.SetSetup(
         [](engine::Runtime& rt, const engine::AppOptions& o)
         {
+            game::Quorvane::InstallAutoCreate(rt);
+            if (o.showFps) game::FrameCounter::InstallOverlay(rt);
             if (o.autoplay) game::InstallAutoplay(rt);
         });
     return app.Run();

@@ -1,5 +1,5 @@
-// One frame of "Station 1" run headless with a platform full of passengers: CPU time and heap
-// allocations per frame.
+// One frame of "Station 1" run as headless runs do (rendering off) with a platform full of
+// passengers, a few of them flung every second: CPU time and heap allocations per frame.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -13,22 +13,47 @@
 #include "engine/core/Runtime.h"
 #include "engine/data/Registry.h"
 #include "engine/data/SceneData.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/passengers/AISpawner.h"
+#include "game/passengers/CharacterStateMachine.h"
 #include "game/passengers/PopulationManager.h"
+#include "game/passengers/RagdollPhysicsSettings.h"
 #include "game/startup/GameRegistration.h"
 
 namespace
 {
+
+constexpr float k_Dt = 1.0f / 60;
+constexpr int k_WarmupFrames = 600;
+// 10 s of game time per measured run.
+constexpr int k_MeasuredFrames = 600;
+// Each fling is the knock a held passenger gives a bystander.
+const engine::Vector3 k_FlingDirection{0, 0.7f, 0.05f};
+constexpr float k_FlingForce = 200;
 
 void InstallTypes()
 {
     game::RegisterGameTypes(engine::Registry::Global());
 }
 
+// Flings the next passenger standing on the platform (round robin, so the same few do not repeat).
+void FlingOne(game::PopulationManager& population, std::size_t& next)
+{
+    const std::size_t n = population.inMetroPopulation.size();
+    for (std::size_t tries = 0; tries < n; ++tries)
+    {
+        game::CharacterStateMachine* p = population.inMetroPopulation[next++ % n].Get();
+        if (!p || p->IsThrown() || p->IsGrabbed() || p->IsInWagon()) continue;
+        p->Thrown(k_FlingDirection, k_FlingForce, false);
+        return;
+    }
+}
+
 void BM_StationFrame(benchmark::State& state)
 {
     const int passengers = static_cast<int>(state.range(0));
+    const int flingEvery = state.range(1) > 0 ? static_cast<int>(60 / state.range(1)) : 0;
     engine::Log::SetEnabled(false);
     InstallTypes();
     const std::filesystem::path prefs =
@@ -48,26 +73,45 @@ void BM_StationFrame(benchmark::State& state)
             engine::KeyValueStore::SetCurrent(nullptr);
             return;
         }
-        rt.Step(1.0f / 60);
+        rt.Module<engine::RenderWorld>().SetRenderEnabled(false);
+        rt.Step(k_Dt);
         game::AISpawner& spawner = *game::AISpawner::Instance();
         game::PopulationManager& population = *spawner.populationManager;
         // The whole station at once, waiting on the platform; then nobody new comes.
         population.maxPopulation = passengers;
         spawner.SpawnPeopleBasedOnSatisfaction(0);
-        for (int i = 0; i < 600; ++i)
-            rt.Step(1.0f / 60);
+        std::size_t next = 0;
+        int frame = 0;
+        const auto step = [&]
+        {
+            if (flingEvery > 0 && ++frame % flingEvery == 0) FlingOne(population, next);
+            rt.Step(k_Dt);
+        };
+        for (int i = 0; i < k_WarmupFrames; ++i)
+            step();
 
         AllocationScope allocations;
+        double flying = 0;
         for (auto _ : state)
-            rt.Step(1.0f / 60);
+        {
+            step();
+            flying += game::RagdollPhysicsSettings::FlyingCount();
+        }
         state.counters["allocs/frame"] =
             benchmark::Counter(static_cast<double>(allocations.Count()), benchmark::Counter::kAvgIterations);
         state.counters["inGamePeople"] = population.inGamePeople;
+        // Ragdolls in flight, on average: each flight makes every body take the extra sub-steps.
+        state.counters["flying"] = benchmark::Counter(flying, benchmark::Counter::kAvgIterations);
         engine::KeyValueStore::SetCurrent(nullptr);
     }
     std::filesystem::remove(prefs);
 }
 
-BENCHMARK(BM_StationFrame)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
+// Arguments: passengers, flings per second (0: everybody waits, as the crowd costs on its own).
+BENCHMARK(BM_StationFrame)
+    ->ArgNames({"passengers", "flingsPerSecond"})
+    ->ArgsProduct({{100, 500, 1000}, {0, 2}})
+    ->Iterations(k_MeasuredFrames)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

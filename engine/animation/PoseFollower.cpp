@@ -63,10 +63,22 @@ void PoseFollower::KeepJoined()
     t.SetPosition(socket - t.Rotation() * pivot);
 }
 
+const RigidBody* PoseFollower::Body()
+{
+    // A body may be added at any time; looking for one only when the components change keeps the
+    // dynamic casts out of the frame.
+    const std::uint32_t version = GetObject().ComponentsVersion();
+    if (!m_body && version != m_bodyVersion)
+    {
+        m_body.Reset(GetComponent<RigidBody>());
+        m_bodyVersion = version;
+    }
+    return m_body.Get();
+}
+
 void PoseFollower::OnLateUpdate()
 {
-    // Looked up each frame: a body may be added or switched to dynamic at any time.
-    if (const RigidBody* body = GetComponent<RigidBody>(); body && !body->IsKinematic())
+    if (const RigidBody* body = Body(); body && !body->IsKinematic())
     {
         if (keepJoined) KeepJoined();
         return;

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Quaternion.h"
@@ -9,6 +11,7 @@ namespace engine
 
 class Animator;
 class Registry;
+class RigidBody;
 
 /// Which part of a figure a PoseFollower moves.
 enum class PosePart
@@ -55,6 +58,10 @@ private:
     void KeepJoined();
 
     Ref<Animator> m_animator;
+    const RigidBody* Body();
+
+    Ref<RigidBody> m_body;
+    std::uint32_t m_bodyVersion = ~0u;
     Vector3 m_restPosition;
     Quaternion m_restRotation;
 };

@@ -23,6 +23,8 @@ struct AppOptions
     std::string replay;    ///< feed back the pointer events of this recording
     std::string screenshot;              ///< PNG written at `screenshotAt` (or at the end)
     std::optional<double> screenshotAt;  ///< unscaled game time of the screenshot
+    bool showFps = false;                ///< the frames-per-second overlay
+    std::string analyticsLog;            ///< analytics events go here (JSON lines); empty: nowhere
 };
 
 /// Parses argv into `options`. Returns true to go on; false with `exitCode` set when the program

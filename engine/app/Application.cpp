@@ -16,6 +16,7 @@
 #include "engine/app/EngineTypes.h"
 #include "engine/app/InputRecording.h"
 #include "engine/app/Report.h"
+#include "engine/app/services/OutsideServices.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/SdlMixerAudioBackend.h"
 #include "engine/core/Log.h"
@@ -206,6 +207,7 @@ int Application::Validate(const std::filesystem::path& content)
 
 int Application::Play(const std::filesystem::path& content)
 {
+    OutsideServices::SetAnalyticsFile(m_options.analyticsLog);
     InputRecording recording;
     std::string error;
     if (!m_options.replay.empty() && !recording.Read(m_options.replay, error)) return Fail(error);
@@ -277,6 +279,7 @@ int Application::RunWorld(Runtime& rt, const std::filesystem::path& content, Inp
     std::signal(SIGTERM, OnStopSignal);
     int status = m_options.headless ? RunHeadless(rt, watch) : RunWindowed(rt, window, watch);
     watch.report.Finish();
+    if (!m_options.headless) watch.report.AddToFinal("window", watch.window.ToValue());
     if (!watch.screenshotTaken && !m_options.screenshot.empty() && !TakeScreenshot()) status = 1;
     if (!m_options.record.empty() && !recording.Write(m_options.record, error)) status = Fail(error);
     // Scenes unload before the report reads the store, so what their disable steps save is in it.
@@ -313,6 +316,9 @@ int Application::RunWindowed(Runtime& rt, Window& window, FrameWatch& watch)
         rt.Step(dt);
         if (!AfterFrame(rt, watch)) return 1;
         window.Present();
+        // The first two periods hold the start-up and the first upload of every mesh, not frames.
+        if (rt.GetClock().frameCount > 2)
+            watch.window.Add(dt, std::chrono::duration<double>(Clock::now() - now).count());
         PaceFrame(now);
     }
     return 0;

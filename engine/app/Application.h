@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/app/AppOptions.h"
+#include "engine/app/FrameTimeStats.h"
 #include "engine/app/Report.h"
 
 namespace engine
@@ -43,6 +44,7 @@ private:
         // Samples are kept (streamed) only for --report.
         bool reporting = false;
         Report report;
+        FrameTimeStats window; ///< the window loop's frames (empty headless)
         double nextSample = 0.0;
         bool screenshotTaken = false;
     };

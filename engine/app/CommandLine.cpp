@@ -78,6 +78,9 @@ bool ParseCommandLine(int argc, char** argv, AppOptions& options, int& exitCode)
     cli.add_option("--replay", options.replay, "Feed back the pointer events of a recording")
         ->check(CLI::ExistingFile)
         ->excludes(record);
+    cli.add_flag("--show-fps", options.showFps, "Show the frames-per-second counter in a corner");
+    cli.add_option("--analytics-log", options.analyticsLog,
+                   "Write the analytics events to this JSON-lines file (else they go nowhere)");
     cli.footer([&options] { return SceneFooter(options); });
     try
     {

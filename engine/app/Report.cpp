@@ -9,6 +9,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/storage/KeyValueStore.h"
 
 namespace engine
@@ -75,6 +76,13 @@ ReportValue Report::MakeSample()
     s.Set("t", std::round(static_cast<double>(rt.GetClock().unscaledTime) * 1000.0) / 1000.0);
     s.Set("frame", static_cast<long long>(rt.GetClock().frameCount));
     s.Set("timeScale", rt.GetClock().timeScale);
+    if (const RenderWorld* world = rt.FindModule<RenderWorld>(); world && world->RenderEnabled())
+    {
+        const RenderWorld::FrameStats stats = world->LastFrameStats();
+        s.Set("meshDraws", stats.meshDraws);
+        s.Set("drawBatches", stats.meshBatches);
+        if (stats.drawCalls >= 0) s.Set("drawCalls", stats.drawCalls);
+    }
     for (const auto& c : Contributors())
         c(s);
     // For soak runs: what the process costs. Off by default, so a run's report stays reproducible.
@@ -111,6 +119,10 @@ void Report::Sample()
 void Report::Finish()
 {
     m_final = MakeSample();
+}
+void Report::AddToFinal(std::string_view key, ReportValue value)
+{
+    m_final.Set(key, std::move(value));
 }
 
 ReportValue Report::ToValue() const

@@ -2,6 +2,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/app/ReportValue.h"
@@ -34,6 +35,8 @@ public:
     ReportValue ToValue() const;
     /// Takes the final sample.
     void Finish();
+    /// Adds a member to the final sample (after Finish; a later Finish drops it).
+    void AddToFinal(std::string_view key, ReportValue value);
 
     const std::vector<ReportValue>& Samples() const { return m_samples; }
 

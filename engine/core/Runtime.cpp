@@ -108,12 +108,9 @@ void Runtime::RunFixedSteps()
         }
         m_clock.fixedTimeAccumulator -= step;
         m_clock.inFixedStep = true;
-        const std::size_t count = m_live.size();
-        for (std::size_t i = 0; i < count; ++i)
-        {
-            Component* c = m_live[i];
-            if (c && c->m_started && c->m_enableCalled && c->m_wantsFixedUpdate) c->OnFixedUpdate();
-        }
+        RunCalls(
+            m_fixedUpdateCalls, [](const Component& c) { return c.m_wantsFixedUpdate; },
+            [](Component& c) { c.OnFixedUpdate(); });
         RunStage(FrameStage::FixedStep, static_cast<float>(step));
         m_clock.inFixedStep = false;
         ++steps;
@@ -144,24 +141,47 @@ void Runtime::RunStarts()
     }
 }
 
+template <class Wants, class Call>
+void Runtime::RunCalls(std::vector<std::size_t>& calls, Wants wants, Call call)
+{
+    // Components made during the walk are appended and wait for the next one.
+    const std::size_t count = calls.size();
+    const std::uint64_t sweeps = m_liveSweeps;
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < count; ++k)
+    {
+        const std::size_t index = calls[k];
+        Component* c = m_live[index];
+        if (!c || !wants(*c)) continue;
+        calls[kept++] = index;
+        if (c->m_started && c->m_enableCalled) call(*c);
+        if (m_liveSweeps != sweeps) return; // the lists were made again under the walk
+    }
+    calls.erase(calls.begin() + static_cast<std::ptrdiff_t>(kept),
+                calls.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
 void Runtime::RunUpdates()
 {
-    const std::size_t count = m_live.size();
-    for (std::size_t i = 0; i < count; ++i)
-    {
-        Component* c = m_live[i];
-        if (c && c->m_started && c->m_enableCalled && c->m_wantsUpdate) c->OnUpdate();
-    }
+    RunCalls(
+        m_updateCalls, [](const Component& c) { return c.m_wantsUpdate; },
+        [](Component& c) { c.OnUpdate(); });
 }
 
 void Runtime::RunLateUpdates()
 {
-    const std::size_t count = m_live.size();
-    for (std::size_t i = 0; i < count; ++i)
-    {
-        Component* c = m_live[i];
-        if (c && c->m_started && c->m_enableCalled && c->m_wantsLateUpdate) c->OnLateUpdate();
-    }
+    RunCalls(
+        m_lateUpdateCalls, [](const Component& c) { return c.m_wantsLateUpdate; },
+        [](Component& c) { c.OnLateUpdate(); });
+}
+
+void Runtime::AddLive(Component& c)
+{
+    c.m_liveIndex = m_live.size();
+    m_live.push_back(&c);
+    m_updateCalls.push_back(c.m_liveIndex);
+    m_lateUpdateCalls.push_back(c.m_liveIndex);
+    m_fixedUpdateCalls.push_back(c.m_liveIndex);
 }
 
 void Runtime::RequestDestroy(Object* target, float delay)
@@ -238,6 +258,18 @@ void Runtime::SweepLive()
     }
     m_live.resize(out);
     m_liveDirty = false;
+    ++m_liveSweeps;
+    // The indices moved: list again who still wants each step.
+    m_updateCalls.clear();
+    m_lateUpdateCalls.clear();
+    m_fixedUpdateCalls.clear();
+    for (std::size_t i = 0; i < m_live.size(); ++i)
+    {
+        const Component& c = *m_live[i];
+        if (c.m_wantsUpdate) m_updateCalls.push_back(i);
+        if (c.m_wantsLateUpdate) m_lateUpdateCalls.push_back(i);
+        if (c.m_wantsFixedUpdate) m_fixedUpdateCalls.push_back(i);
+    }
 }
 
 Runtime::LifecycleBatch::LifecycleBatch()

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -116,6 +117,8 @@ private:
     void RunLateUpdates();
     void RunTimedDestroys();
     void SweepLive();
+    void AddLive(Component& c);
+    template <class Wants, class Call> void RunCalls(std::vector<std::size_t>& calls, Wants wants, Call call);
 
     struct ModuleEntry
     {
@@ -134,6 +137,9 @@ private:
     DelayedCalls m_delayed;
     std::vector<ModuleEntry> m_modules;
     std::vector<Component*> m_live;
+    // Indices in m_live of the components that may still want each step, in m_live's order: a
+    // component that turns out to have no such step leaves its list for good.
+    std::vector<std::size_t> m_updateCalls, m_lateUpdateCalls, m_fixedUpdateCalls;
     std::vector<Ref<Component>> m_startQueue;
     std::vector<Ref<Component>> m_pendingRefresh;
     std::vector<Ref<Object>> m_destroyQueue;
@@ -142,6 +148,7 @@ private:
     int m_batchDepth = 0;
     bool m_inFrame = false;
     bool m_liveDirty = false;
+    std::uint64_t m_liveSweeps = 0;
     bool m_quitRequested = false;
 };
 

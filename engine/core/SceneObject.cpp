@@ -53,8 +53,8 @@ Component& SceneObject::AddComponent(std::unique_ptr<Component> component)
     c.m_object = this;
     c.m_runtime = &rt;
     m_components.push_back(std::move(component));
-    c.m_liveIndex = rt.m_live.size();
-    rt.m_live.push_back(&c);
+    ++m_componentsVersion;
+    rt.AddLive(c);
     Lifecycle::Refresh(c);
     return c;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -75,6 +76,8 @@ public:
     template <class T> T* GetComponentInParent() const;
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return m_components; }
+    /// Changes whenever a component is added: lets a lookup be cached until then.
+    std::uint32_t ComponentsVersion() const { return m_componentsVersion; }
     /// True once destruction was requested.
     bool IsDestroying() const { return m_destroyRequested; }
 
@@ -109,6 +112,7 @@ private:
     Scene* m_scene;
     Transform* m_transform = nullptr;
     std::vector<std::unique_ptr<Component>> m_components;
+    std::uint32_t m_componentsVersion = 0;
     std::string m_tag = "Untagged";
     int m_layer = 0;
     bool m_activeSelf = true;

@@ -120,6 +120,14 @@ public:
         return *this;
     }
 
+    /// Scene data must give every object with this component a component of type `name` too
+    /// (loading and --validate report the object otherwise).
+    TypeBuilder& Requires(std::string name)
+    {
+        m_type->m_required.push_back(std::move(name));
+        return *this;
+    }
+
     /// The type being declared.
     const TypeInfo& Info() const { return *m_type; }
 

@@ -62,6 +62,8 @@ public:
     void* Self(Object* object) const { return m_self ? m_self(object) : nullptr; }
     /// True when `object` is exactly of this type (not a subclass).
     bool IsExactly(const Object& object) const { return std::type_index(typeid(object)) == m_type; }
+    /// Component types (by data name) scene data must put on the same object as this one.
+    const std::vector<std::string>& RequiredComponents() const { return m_required; }
     /// Runs the AfterLoad steps on `self` (as returned by Self, or a struct pointer).
     void RunAfterLoad(void* self) const;
     /// True when values of this type are also U; needs no instance.
@@ -92,6 +94,7 @@ private:
     std::vector<std::unique_ptr<FieldInfo>> m_fields;
     std::vector<std::unique_ptr<MethodInfo>> m_methods;
     std::vector<std::function<void(void*)>> m_afterLoad;
+    std::vector<std::string> m_required;
     std::function<std::unique_ptr<Component>()> m_createComponent;
     std::function<std::unique_ptr<Asset>()> m_createAsset;
     void* (*m_self)(Object*) = nullptr;

@@ -346,6 +346,9 @@ void NavCrowd::ApproachEnd(Entry& e, NavAgent& agent)
         p.maxSpeed = std::min(p.maxSpeed, std::sqrt(2.0f * k_BrakingShare * p.maxAcceleration * left));
         if (left < k_FreeApproach * p.radius) p.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
     }
+    // Nowhere to go (waiting, arrived, held): the walkers dodge it, it does not sample dodges itself.
+    if (ca->targetState == DT_CROWDAGENT_TARGET_NONE || ca->targetState == DT_CROWDAGENT_TARGET_FAILED)
+        p.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
     if (p.maxSpeed != ca->params.maxSpeed || p.updateFlags != ca->params.updateFlags)
         m_crowd->updateAgentParameters(e.slot, &p);
 }

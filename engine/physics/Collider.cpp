@@ -40,6 +40,19 @@ bool Collider::GetWorldBounds(Vector3& min, Vector3& max) const
     return true;
 }
 
+void Collider::SetDormant(bool dormant)
+{
+    if (m_state->world)
+        m_state->world->SetDormant(*m_state, dormant);
+    else
+        m_state->dormant = dormant;
+}
+
+bool Collider::IsDormant() const
+{
+    return m_state->dormant;
+}
+
 void Collider::OnEnable()
 {
     Runtime::Current().Module<PhysicsWorld>().Impl().EnableCollider(*this);
@@ -54,7 +67,8 @@ void Collider::Register(Registry& r)
 {
     r.Component<Collider>("Collider")
         .Field("isTrigger", &Collider::isTrigger)
-        .Field("center", &Collider::center);
+        .Field("center", &Collider::center)
+        .Field("friction", &Collider::friction);
 }
 
 } // namespace engine

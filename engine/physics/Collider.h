@@ -30,6 +30,9 @@ public:
     bool isTrigger = false;
     /// Centre of the shape in the object's local space.
     Vector3 center;
+    /// Sliding friction, combined with the other side's by multiplying (0 with anything is 0); taken
+    /// when the collider joins the world.
+    float friction = 0.5f;
 
     /// The rigid body this collider belongs to (on its object or the nearest parent), or nullptr.
     RigidBody* AttachedRigidBody() const;
@@ -38,6 +41,12 @@ public:
     bool GetWorldBounds(Vector3& min, Vector3& max) const;
     /// The shape, in the object's local units.
     virtual ShapeParams Shape() const = 0;
+    /// A dormant trigger pairs only with triggers that are awake, so a crowd of idle ones costs
+    /// nothing. Overlaps it drops on falling dormant end without an exit, and those it finds on
+    /// waking start without an enter: they were there all along.
+    void SetDormant(bool dormant);
+    /// See SetDormant (false by default).
+    bool IsDormant() const;
 
     /// Declares the scene-data fields shared by every collider.
     static void Register(Registry& r);

@@ -58,7 +58,8 @@ Vector3 RigidBody::AngularVelocity() const
 void RigidBody::SetAngularVelocity(const Vector3& w)
 {
     m_proxy->object->activate(true);
-    m_proxy->object->setAngularVelocity(ToBt(w));
+    // Frozen axes stay still (Bullet's angular factor only filters impulses).
+    m_proxy->object->setAngularVelocity(ToBt(w) * m_proxy->object->getAngularFactor());
 }
 
 void RigidBody::AddForce(const Vector3& v, ForceMode mode)
@@ -99,19 +100,19 @@ void RigidBody::MoveRotation(const Quaternion& r)
 
 Vector3 RigidBody::Position() const
 {
-    if (!m_proxy->inWorld) return GetTransform().Position();
+    if (!m_proxy->Simulated()) return GetTransform().Position();
     return FromBt(m_proxy->object->getWorldTransform().getOrigin());
 }
 
 Quaternion RigidBody::Rotation() const
 {
-    if (!m_proxy->inWorld) return GetTransform().Rotation();
+    if (!m_proxy->Simulated()) return GetTransform().Rotation();
     return FromBt(m_proxy->object->getWorldTransform().getRotation());
 }
 
 bool RigidBody::IsSleeping() const
 {
-    return m_proxy->inWorld && m_proxy->object->getActivationState() == ISLAND_SLEEPING;
+    return m_proxy->Simulated() && m_proxy->object->getActivationState() == ISLAND_SLEEPING;
 }
 
 void RigidBody::WakeUp()
@@ -140,7 +141,11 @@ void RigidBody::Register(Registry& r)
         .Field("useGravity", &RigidBody::useGravity)
         .Field("isKinematic", &RigidBody::isKinematic)
         .Field("collisionDetection", &RigidBody::collisionDetection)
-        .Field("freezeRotation", &RigidBody::freezeRotation);
+        .Field("freezeRotation", &RigidBody::freezeRotation)
+        .Field("freezeRotationX", &RigidBody::freezeRotationX)
+        .Field("freezeRotationY", &RigidBody::freezeRotationY)
+        .Field("freezeRotationZ", &RigidBody::freezeRotationZ)
+        .Field("canSleep", &RigidBody::canSleep);
 }
 
 } // namespace engine

@@ -56,6 +56,12 @@ public:
     CollisionDetectionMode collisionDetection = CollisionDetectionMode::Discrete;
     /// Keeps the body from rotating under physics.
     bool freezeRotation = false;
+    /// Keeps the body from rotating about one world axis (walkers stay upright with X and Z).
+    bool freezeRotationX = false;
+    bool freezeRotationY = false;
+    bool freezeRotationZ = false;
+    /// Whether the world may put the body to sleep when it comes to rest.
+    bool canSleep = true;
 
     /// Whether the body is kinematic.
     bool IsKinematic() const { return isKinematic; }
@@ -68,7 +74,7 @@ public:
     void SetVelocity(const Vector3& v);
     /// Angular velocity in radians per second about world axes.
     Vector3 AngularVelocity() const;
-    /// Sets the angular velocity at once (wakes the body).
+    /// Sets the angular velocity at once (wakes the body); frozen axes keep zero.
     void SetAngularVelocity(const Vector3& w);
     /// Applies a force, acceleration, impulse or velocity change through the centre of mass.
     void AddForce(const Vector3& v, ForceMode mode = ForceMode::Force);

@@ -31,7 +31,7 @@ public:
     const char* Name() const override { return "OpenGL"; }
 
     /// Draw calls issued for the last frame (instancing keeps it near the number of distinct meshes).
-    int LastDrawCalls() const;
+    int LastDrawCalls() const override;
     /// "OpenGL version | renderer" of the current context (empty before Initialize).
     const std::string& Description() const;
 

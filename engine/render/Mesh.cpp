@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <glm/glm.hpp>
 
 #include "engine/math/GlmConvert.h"
@@ -106,6 +107,36 @@ void Mesh::Append(const Mesh& other, const Matrix4x4& transform, std::size_t sub
     for (std::size_t s = subMesh + 1; s < m_subMeshes.size(); ++s)
         m_subMeshes[s].indexStart += added;
     Touch();
+}
+
+bool Mesh::AppendSubMesh(const Mesh& other, std::size_t sourceSubMesh, const Matrix4x4& transform,
+                         std::size_t subMesh)
+{
+    if (sourceSubMesh >= other.m_subMeshes.size()) return false;
+    const SubMesh& sm = other.m_subMeshes[sourceSubMesh];
+    if (std::uint64_t{sm.indexStart} + sm.indexCount > other.m_indices.size()) return false;
+    // Only the vertices this run uses are copied, renumbered in first-use order.
+    std::vector<std::uint32_t> remap(other.m_positions.size(), UINT32_MAX);
+    Mesh part;
+    std::vector<std::uint32_t> indices;
+    indices.reserve(sm.indexCount);
+    for (std::uint32_t i = sm.indexStart; i < sm.indexStart + sm.indexCount; ++i)
+    {
+        const std::uint32_t v = other.m_indices[i];
+        if (v >= remap.size()) return false;
+        if (remap[v] == UINT32_MAX)
+        {
+            remap[v] = static_cast<std::uint32_t>(part.m_positions.size());
+            part.m_positions.push_back(other.m_positions[v]);
+            part.m_normals.push_back(v < other.m_normals.size() ? other.m_normals[v] : Vector3::Up());
+            if (!other.m_colors.empty())
+                part.m_colors.push_back(v < other.m_colors.size() ? other.m_colors[v] : Color::White());
+        }
+        indices.push_back(remap[v]);
+    }
+    part.SetIndices(std::move(indices));
+    Append(part, transform, subMesh);
+    return true;
 }
 
 void Mesh::AppendAsSubMeshes(const Mesh& other, const Matrix4x4& transform)

@@ -55,6 +55,11 @@ public:
     /// land on sub-mesh `subMesh` of this mesh (made as needed); colours are filled with white
     /// where only one side has them.
     void Append(const Mesh& other, const Matrix4x4& transform, std::size_t subMesh);
+    /// Appends only sub-mesh `sourceSubMesh` of `other` (its triangles and the vertices they use)
+    /// moved by `transform`, onto sub-mesh `subMesh` of this mesh; false when `other` has no such
+    /// sub-mesh.
+    bool AppendSubMesh(const Mesh& other, std::size_t sourceSubMesh, const Matrix4x4& transform,
+                       std::size_t subMesh);
     /// Appends `other` moved by `transform`, keeping its sub-meshes as new ones.
     void AppendAsSubMeshes(const Mesh& other, const Matrix4x4& transform);
     /// Smooth normals from the faces around each vertex (area weighted).

@@ -62,14 +62,34 @@ Color MeshRenderer::ResolvedColor(int materialIndex, std::string_view property) 
     return Resolved(static_cast<std::size_t>(materialIndex), p);
 }
 
-void MeshRenderer::Collect(FrameBuilder& builder)
+MeshFilter* MeshRenderer::Filter() const
 {
     MeshFilter* filter = m_filter.Get();
     if (!filter || &filter->GetObject() != &GetObject())
     {
-        filter = GetComponent<MeshFilter>();
+        filter = GetObject().GetComponent<MeshFilter>();
         m_filter.Reset(filter);
     }
+    return filter;
+}
+
+bool MeshRenderer::GetWorldBounds(Bounds& out) const
+{
+    const MeshFilter* filter = Filter();
+    const Mesh* mesh = filter ? filter->GetMesh() : nullptr;
+    if (!mesh || mesh->VertexCount() == 0) return false;
+    const Vector3 lo = mesh->BoundsMin(), hi = mesh->BoundsMax();
+    const Matrix4x4& m = GetObject().GetTransform().LocalToWorld();
+    Bounds b = Bounds::FromMinMax(m.MultiplyPoint3x4(lo), m.MultiplyPoint3x4(lo));
+    for (int i = 1; i < 8; ++i)
+        b.Encapsulate(m.MultiplyPoint3x4({i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z}));
+    out = b;
+    return true;
+}
+
+void MeshRenderer::Collect(FrameBuilder& builder)
+{
+    MeshFilter* filter = Filter();
     const Mesh* mesh = filter ? filter->GetMesh() : nullptr;
     if (!mesh) return;
     const Matrix4x4& model = GetTransform().LocalToWorld();
@@ -88,7 +108,14 @@ void MeshRenderer::Collect(FrameBuilder& builder)
 
 void MeshRenderer::Register(Registry& r)
 {
-    r.Component<MeshRenderer>("MeshRenderer").Field("materials", &MeshRenderer::m_materials);
+    r.Enum<ShadowCastingMode>("ShadowCastingMode", {{"Off", ShadowCastingMode::Off},
+                                                    {"On", ShadowCastingMode::On},
+                                                    {"TwoSided", ShadowCastingMode::TwoSided},
+                                                    {"ShadowsOnly", ShadowCastingMode::ShadowsOnly}});
+    r.Component<MeshRenderer>("MeshRenderer")
+        .Field("materials", &MeshRenderer::m_materials)
+        .Field("shadowCastingMode", &MeshRenderer::m_shadowCasting)
+        .Field("receiveShadows", &MeshRenderer::m_receiveShadows);
 }
 
 } // namespace engine

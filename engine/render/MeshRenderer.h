@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/math/Bounds.h"
 #include "engine/math/Color.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
@@ -12,6 +13,15 @@ namespace engine
 
 class MeshFilter;
 class Registry;
+
+/// Whether a renderer casts shadows (kept as data: merging keeps apart renderers that differ).
+enum class ShadowCastingMode
+{
+    Off,
+    On,
+    TwoSided,
+    ShadowsOnly,
+};
 
 /// Draws its object's MeshFilter mesh: sub-mesh i with shared material i (the last one where
 /// there are fewer materials; the default material where there are none). Colours can be
@@ -38,10 +48,21 @@ public:
     /// The colour drawn for `property` of material `materialIndex`: the override, else the material's.
     Color ResolvedColor(int materialIndex, std::string_view property) const;
 
+    /// Shadow settings, kept as data.
+    ShadowCastingMode ShadowCasting() const { return m_shadowCasting; }
+    void SetShadowCasting(ShadowCastingMode mode) { m_shadowCasting = mode; }
+    bool ReceiveShadows() const { return m_receiveShadows; }
+    void SetReceiveShadows(bool receive) { m_receiveShadows = receive; }
+
+    /// The MeshFilter on this object, if any.
+    MeshFilter* Filter() const;
+    /// The world box around the mesh as drawn now; false (and `out` untouched) without a mesh.
+    bool GetWorldBounds(Bounds& out) const;
+
     /// Adds one draw per sub-mesh of the MeshFilter's mesh.
     void Collect(FrameBuilder& builder) override;
 
-    /// Scene-data registration: "materials".
+    /// Scene-data registration: "materials", "shadowCastingMode", "receiveShadows".
     static void Register(Registry& r);
 
 private:
@@ -55,7 +76,9 @@ private:
 
     std::vector<Ref<Material>> m_materials;
     std::vector<Overrides> m_overrides;
-    Ref<MeshFilter> m_filter;
+    ShadowCastingMode m_shadowCasting = ShadowCastingMode::On;
+    bool m_receiveShadows = true;
+    mutable Ref<MeshFilter> m_filter;
 };
 
 } // namespace engine

@@ -19,6 +19,8 @@ public:
     virtual void Render(const RenderFrame& frame) = 0;
     /// Short name for logs ("null", "OpenGL").
     virtual const char* Name() const = 0;
+    /// Draw calls issued for the last frame; -1 where the backend issues none.
+    virtual int LastDrawCalls() const { return -1; }
 };
 
 } // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/FrameBuilder.h"
 #include "engine/render/Light.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
@@ -186,6 +187,50 @@ void RenderWorld::BuildFrame(RenderFrame& frame, int width, int height)
     const std::size_t count = m_renderers.size();
     for (std::size_t i = 0; i < count; ++i)
         if (Renderer* r = m_renderers[i].Get(); r && r->IsActiveAndEnabled()) r->Collect(builder);
+}
+
+int RenderWorld::CountMeshBatches(const RenderFrame& frame)
+{
+    struct Key
+    {
+        const Mesh* mesh;
+        std::uint32_t subMesh;
+        bool mirrored;
+        bool operator<(const Key& o) const
+        {
+            if (mesh != o.mesh) return mesh < o.mesh;
+            if (subMesh != o.subMesh) return subMesh < o.subMesh;
+            return mirrored < o.mirrored;
+        }
+        bool operator==(const Key& o) const
+        {
+            return mesh == o.mesh && subMesh == o.subMesh && mirrored == o.mirrored;
+        }
+    };
+    std::vector<Key> keys;
+    int blended = 0;
+    for (const RenderFrame::MeshDraw& d : frame.meshes)
+    {
+        // Draws the backend skips (no mesh, an empty index run) cost nothing.
+        if (!d.mesh || d.subMesh >= d.mesh->SubMeshes().size() ||
+            d.mesh->SubMeshes()[d.subMesh].indexCount == 0)
+            continue;
+        if (d.baseColor.a < 0.999f)
+            ++blended;
+        else
+            keys.push_back({d.mesh, d.subMesh, d.mirrored});
+    }
+    std::sort(keys.begin(), keys.end());
+    return static_cast<int>(std::unique(keys.begin(), keys.end()) - keys.begin()) + blended;
+}
+
+RenderWorld::FrameStats RenderWorld::LastFrameStats() const
+{
+    FrameStats s;
+    s.meshDraws = static_cast<int>(m_frame.meshes.size());
+    s.meshBatches = CountMeshBatches(m_frame);
+    s.drawCalls = Backend().LastDrawCalls();
+    return s;
 }
 
 void RenderWorld::RenderNow()

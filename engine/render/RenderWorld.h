@@ -68,6 +68,18 @@ public:
     /// Stops a callback (also from inside it).
     void RemoveOverlayCallback(int id);
 
+    /// What the last frame drawn by the Render stage held.
+    struct FrameStats
+    {
+        int meshDraws = 0;   ///< sub-mesh draws the renderers added
+        int meshBatches = 0; ///< of those, draw calls after instancing (one per mesh and sub-mesh)
+        int drawCalls = -1;  ///< every call the backend issued (-1 for a backend that draws nothing)
+    };
+    FrameStats LastFrameStats() const;
+    /// Draw calls an instancing backend needs for the meshes of `frame`: one per distinct mesh,
+    /// sub-mesh and winding among the opaque draws, one per blended draw.
+    static int CountMeshBatches(const RenderFrame& frame);
+
     /// Number of active and enabled renderers.
     std::size_t RendererCount() const { return m_renderers.size(); }
 

@@ -34,6 +34,7 @@ void AutoplayBot::OnStage(engine::FrameStage stage, float dt)
 {
     (void)dt;
     if (stage != engine::FrameStage::Update) return;
+    m_menus.Look();
     GameController* controller = GameController::Instance();
     if (!controller)
     {

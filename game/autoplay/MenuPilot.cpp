@@ -18,6 +18,21 @@ std::string LastName(const std::string& path)
 }
 } // namespace
 
+void MenuPilot::Look()
+{
+    NoteLevel();
+    std::string name;
+    if (!FindWanted(m_at, name))
+    {
+        m_seen.clear();
+        m_looked = 0;
+        return;
+    }
+    if (name != m_seen) m_looked = 0;
+    m_seen = name;
+    ++m_looked;
+}
+
 bool MenuPilot::Act()
 {
     if (m_down)
@@ -27,19 +42,12 @@ bool MenuPilot::Act()
         m_looked = 0;
         return true;
     }
-    NoteLevel();
-    std::string name;
-    if (!FindWanted(m_at, name))
-    {
-        m_looked = 0;
-        return false;
-    }
-    if (++m_looked < lookFrames) return false;
+    if (m_seen.empty() || m_looked < lookFrames) return false;
     engine::InputModule::Current().Inject(engine::PointerEvent::Down, m_at);
     m_down = true;
-    m_lastPressed = name;
-    if (std::find(oncePerLevel.begin(), oncePerLevel.end(), name) != oncePerLevel.end())
-        m_pressedThisLevel.push_back(name);
+    m_lastPressed = m_seen;
+    if (std::find(oncePerLevel.begin(), oncePerLevel.end(), m_seen) != oncePerLevel.end())
+        m_pressedThisLevel.push_back(m_seen);
     return true;
 }
 

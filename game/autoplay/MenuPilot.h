@@ -23,7 +23,10 @@ public:
     // Frames a wanted button must stay in view before the press: a player reads the screen first.
     int lookFrames = 75;
 
-    // Acts at most once per frame; true while a press is under way or was just made.
+    // Called every frame: which wanted button is in view, and for how many frames.
+    void Look();
+    // Presses the button Look found once it has been in view long enough (at most once per frame);
+    // true while a press is under way or was just made.
     bool Act();
     // Object name of the last button pressed (empty before the first).
     const std::string& LastPressed() const { return m_lastPressed; }
@@ -36,6 +39,7 @@ private:
     bool m_down = false;
     engine::Vector2 m_at;
     int m_looked = 0;
+    std::string m_seen;
     std::string m_lastPressed;
     // The level manager of the level the once-per-level presses belong to.
     engine::Ref<engine::Component> m_level;

@@ -30,6 +30,8 @@ class GameManager : public engine::Component
 public:
     // A goal the content forgot or got wrong falls back to this.
     static constexpr int k_DefaultGoal = 30;
+    // Scene data may ask for no more than this (a goal is a count of boarded passengers).
+    static constexpr int k_MaxGoal = 100000;
 
     // The live level manager; the latest one created takes the slot.
     static GameManager* Instance() { return s_Instance.Get(); }

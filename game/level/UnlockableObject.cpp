@@ -160,6 +160,7 @@ void UnlockableObject::Register(engine::Registry& r)
         .Field("m_OriginalObject", &UnlockableObject::m_OriginalObject)
         .Field("m_Type", &UnlockableObject::m_Type)
         .Field("m_UnlockXP", &UnlockableObject::m_UnlockXP)
+        .Range(1, k_MaxUnlockXP)
         .Method("EnableCanvas", &UnlockableObject::EnableCanvas)
         .Method("UpdateProgressBar", &UnlockableObject::UpdateProgressBar);
 }

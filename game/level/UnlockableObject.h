@@ -26,6 +26,8 @@ class UnlockableObject : public engine::Component
 public:
     // Unlock XP the content forgot or got wrong falls back to this.
     static constexpr float k_DefaultUnlockXP = 10;
+    // Scene data may ask for no more than this: each boarding brings one unit.
+    static constexpr float k_MaxUnlockXP = 100000;
     // Stored once the bar has been filled, so the object reads as unlocked from then on.
     static constexpr float k_UnlockedBonus = 10;
 

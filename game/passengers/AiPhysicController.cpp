@@ -5,6 +5,7 @@
 #include "engine/data/Registry.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "game/passengers/CollisionChecker.h"
 #include "game/passengers/RagdollPhysicsSettings.h"
 
 namespace game
@@ -29,6 +30,7 @@ void AiPhysicController::InitializePhysic()
 {
     CollectInChildren(GetObject(), ragdollRigidBodies);
     CollectInChildren(GetObject(), ragdollColliders);
+    m_sensor.Reset(GetComponentInChildren<CollisionChecker>());
     m_bodySetups.clear();
     m_bodySetups.reserve(ragdollRigidBodies.size());
     for (const auto& body : ragdollRigidBodies)
@@ -72,6 +74,7 @@ void AiPhysicController::SetFlying(bool flying)
 {
     if (flying == m_flying) return;
     m_flying = flying;
+    if (CollisionChecker* sensor = m_sensor.Get()) sensor->SetFlying(flying);
     if (flying)
         RagdollPhysicsSettings::RagdollStarted();
     else

@@ -17,6 +17,8 @@ class Transform;
 namespace game
 {
 
+class CollisionChecker;
+
 // Switches the passenger's body between animation and ragdoll physics and applies the fling.
 class AiPhysicController : public engine::Component
 {
@@ -56,6 +58,7 @@ private:
     void SetFlying(bool flying);
 
     std::vector<BodySetup> m_bodySetups;
+    engine::Ref<CollisionChecker> m_sensor;
     bool m_flying = false;
 };
 

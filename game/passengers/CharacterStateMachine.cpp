@@ -19,6 +19,7 @@
 #include "game/passengers/CharacterBaseState.h"
 #include "game/passengers/CharacterSpeakManager.h"
 #include "game/passengers/CharacterStateFactory.h"
+#include "game/passengers/CollisionChecker.h"
 #include "game/passengers/EmotionManager.h"
 #include "game/passengers/Escalator.h"
 #include "game/trains/TrainController.h"
@@ -110,6 +111,7 @@ void CharacterStateMachine::OnCreate()
     emotionFeedback.Reset(GetComponent<EmotionManager>());
     speakManager.Reset(GetComponent<CharacterSpeakManager>());
     if (!physicController) physicController.Reset(GetComponent<AiPhysicController>());
+    contactSensor.Reset(GetComponentInChildren<CollisionChecker>());
     physicController->InitializePhysic();
     InitMachine();
     if (isPreSpawnedCharacter) InitialState = _states->Waiting();
@@ -132,7 +134,7 @@ void CharacterStateMachine::OnDisable()
 void CharacterStateMachine::OnSelectCharacter(engine::Transform* _parent)
 {
     agent->SetEnabled(false);
-    isGrabbed = true;
+    SetIsGrabbed(true);
     GetTransform().SetParent(_parent, true);
     AudioManager::Instance()->PlayEffect(SoundID::Collect);
     StopAgent(true);
@@ -141,9 +143,15 @@ void CharacterStateMachine::OnSelectCharacter(engine::Transform* _parent)
 
 void CharacterStateMachine::OnReleaseCharacter()
 {
-    isGrabbed = false;
+    SetIsGrabbed(false);
     GetTransform().SetParent(nullptr, true);
     ChangeColor(baseColor);
+}
+
+void CharacterStateMachine::SetIsGrabbed(bool value)
+{
+    isGrabbed = value;
+    if (CollisionChecker* sensor = contactSensor.Get()) sensor->SetHeld(value);
 }
 
 void CharacterStateMachine::Thrown(const engine::Vector3& forceDirection, float forceAmount, bool hasTrail)

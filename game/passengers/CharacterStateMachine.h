@@ -26,6 +26,7 @@ namespace game
 class AiPhysicController;
 class CharacterSpeakManager;
 class CharacterStateFactory;
+class CollisionChecker;
 class EmotionManager;
 class Escalator;
 class PoolObjectDef;
@@ -72,7 +73,7 @@ public:
     engine::NavAgent* Agent() const;
     void SetAgent(engine::NavAgent* value);
     bool IsGrabbed() const { return isGrabbed; }
-    void SetIsGrabbed(bool value) { isGrabbed = value; }
+    void SetIsGrabbed(bool value);
     bool IsInWagon() const { return isInWagon; }
     void SetIsInWagon(bool value) { isInWagon = value; }
     engine::Vector3 TargetPosition() const { return targetPosition; }
@@ -126,6 +127,7 @@ private:
 
     engine::Ref<engine::Animator> animator;
     engine::Ref<engine::NavAgent> agent;
+    engine::Ref<CollisionChecker> contactSensor;
     bool isGrabbed = false;
     bool isInWagon = false;
     engine::Vector3 targetPosition;

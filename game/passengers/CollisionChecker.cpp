@@ -17,6 +17,28 @@ constexpr float k_KnockForward = 0.05f;
 constexpr float k_KnockForce = 200;
 } // namespace
 
+void CollisionChecker::OnCreate()
+{
+    ApplyDormancy();
+}
+
+void CollisionChecker::SetHeld(bool held)
+{
+    m_held = held;
+    ApplyDormancy();
+}
+
+void CollisionChecker::SetFlying(bool flying)
+{
+    m_flying = flying;
+    ApplyDormancy();
+}
+
+void CollisionChecker::ApplyDormancy()
+{
+    if (auto* sensor = GetComponent<engine::Collider>()) sensor->SetDormant(!m_held && !m_flying);
+}
+
 void CollisionChecker::OnTriggerEnter(engine::Collider& other)
 {
     CheckWagon(other);

@@ -2,6 +2,7 @@
 
 #include "engine/app/EngineTypes.h"
 #include "engine/data/Registry.h"
+#include "game/ambience/AmbienceTypes.h"
 #include "game/control/ControlReport.h"
 #include "game/control/ControlTypes.h"
 #include "game/framework/FrameworkTypes.h"
@@ -9,6 +10,7 @@
 #include "game/level/LevelTypes.h"
 #include "game/passengers/PassengerReport.h"
 #include "game/passengers/PassengerTypes.h"
+#include "game/startup/StartupTypes.h"
 #include "game/trains/TrainReport.h"
 #include "game/trains/TrainTypes.h"
 #include "game/ui/UiReport.h"
@@ -29,6 +31,8 @@ void RegisterGameTypes(engine::Registry& registry)
     RegisterTrainTypes(registry);
     RegisterControlTypes(registry);
     RegisterUiTypes(registry);
+    RegisterAmbienceTypes(registry);
+    RegisterStartupTypes(registry);
 }
 
 void AddGameReportFields()

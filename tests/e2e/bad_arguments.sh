@@ -15,8 +15,8 @@ expect() {
   if [ "$rc" -ne 1 ] || ! grep -qF -- "$message" "$tmp/out"; then
     echo "FAIL ($what): exit $rc, wanted \"$message\", output: $(head -c 600 "$tmp/out")"
     fail=1
-  elif [ "$(grep -cv 'Run with --help' "$tmp/out")" -gt 1 ]; then
-    echo "FAIL ($what): more than one line: $(head -c 600 "$tmp/out")"
+  elif [ "$(grep -v 'Run with --help' "$tmp/out" | grep -cv '^\[info\]')" -gt 1 ]; then
+    echo "FAIL ($what): more than one line besides the start-up [info] lines: $(head -c 600 "$tmp/out")"
     fail=1
   fi
 }

@@ -226,6 +226,7 @@ void PlanReader::ReadObject(const DataNode& node, ObjectPlan& out)
             out.components.resize(comps->size());
             for (std::size_t i = 0; i < comps->size(); ++i)
                 ReadComponent(DataNode((*comps)[i], list, i), out.components[i]);
+            CheckRequired(list, out);
         }
     }
     if (const Json* children = Member(node.Value(), "children"))
@@ -317,6 +318,24 @@ void PlanReader::ReadTransform(const DataNode& node, ObjectPlan& out)
     ReadOptional(m_ctx, node, "position", out.position);
     ReadOptional(m_ctx, node, "rotation", out.rotation);
     ReadOptional(m_ctx, node, "scale", out.scale);
+}
+
+void PlanReader::CheckRequired(const DataNode& list, const ObjectPlan& object)
+{
+    for (std::size_t i = 0; i < object.components.size(); ++i)
+    {
+        const TypeInfo* type = object.components[i].type;
+        if (!type) continue;
+        for (const std::string& needed : type->RequiredComponents())
+        {
+            const bool found =
+                std::any_of(object.components.begin(), object.components.end(),
+                            [&](const ComponentPlan& c) { return c.type && c.type->Name() == needed; });
+            if (!found)
+                m_ctx.Error(DataNode(list.Value()[i], list, i),
+                            "\"" + type->Name() + "\" needs a \"" + needed + "\" on the same object");
+        }
+    }
 }
 
 void PlanReader::ReadComponent(const DataNode& node, ComponentPlan& out)

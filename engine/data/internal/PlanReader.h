@@ -29,6 +29,8 @@ private:
     void ReadCommon(const DataNode& node, ObjectPlan& out);
     void ReadTransform(const DataNode& node, ObjectPlan& out);
     void ReadComponent(const DataNode& node, ComponentPlan& out);
+    /// Components whose type requires another on the same object, where the object has none.
+    void CheckRequired(const DataNode& list, const ObjectPlan& object);
     void ReadOverride(const DataNode& node, const ObjectPlan& instance, OverridePlan& out);
     void CollectIds(const ObjectPlan& plan, RefScope& scope);
     void AddId(RefScope& scope, const std::string& id, const RefScopeEntry& entry, const std::string& path);

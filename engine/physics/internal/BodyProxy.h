@@ -25,6 +25,10 @@ struct BodySettings
     float angularDrag = -1;      ///< angular drag
     bool useGravity = true;      ///< world gravity applies
     bool freezeRotation = false; ///< angular factor 0
+    bool freezeX = false;        ///< angular factor 0 about world X
+    bool freezeY = false;        ///< angular factor 0 about world Y
+    bool freezeZ = false;        ///< angular factor 0 about world Z
+    bool canSleep = true;        ///< may deactivate at rest
     bool continuous = false;     ///< Bullet CCD on
 };
 
@@ -53,6 +57,10 @@ public:
     bool IsTrigger() const;
     /// A rigid body without colliders: nothing can touch it.
     bool IsHollow() const { return rigidBody != nullptr && children.empty(); }
+    /// Bullet would only carry it along: a kinematic body with no collider and no trigger.
+    bool CanPark() const { return kinematic && IsHollow() && triggers.empty(); }
+    /// Added to the Bullet world itself.
+    bool Simulated() const { return inWorld && !parked; }
 
     RigidBody* rigidBody;                      ///< owner when this is a body's shape
     ColliderState* lone;                       ///< owner when this is a lone collider
@@ -65,7 +73,9 @@ public:
     WorldImpl* world = nullptr; ///< world that knows this proxy (bodies only)
     std::size_t knownIndex = 0; ///< index in the world's list
     bool enabled = false;       ///< the RigidBody is active and enabled
-    bool inWorld = false;       ///< added to the Bullet world
+    bool inWorld = false;       ///< added to the Bullet world (or parked there)
+    bool parked = false;        ///< in the world but kept out of Bullet: kinematic with nothing to touch
+    bool poseStale = false;     ///< the Bullet pose lags the transform (set while parked)
     bool addQueued = false;     ///< waits in the world's add queue
     bool kinematic = false;     ///< CF_KINEMATIC_OBJECT is set
     int layer = 0;              ///< layer the filter group was made from

@@ -89,7 +89,10 @@ void ContactTracker::EndTick()
     while (i < m_current.size() || j < m_touching.size())
     {
         if (j == m_touching.size() || (i < m_current.size() && Less(m_current[i], m_touching[j])))
-            QueueEnter(m_current[i++]);
+        {
+            const Pair& p = m_current[i++];
+            if (!p.a->quiet && !p.b->quiet) QueueEnter(p);
+        }
         else if (i == m_current.size() || Less(m_touching[j], m_current[i]))
             QueueExit(m_touching[j++]);
         else
@@ -100,6 +103,16 @@ void ContactTracker::EndTick()
     }
     m_touching.swap(m_current);
     m_current.clear();
+    for (ColliderState* s : m_quiet)
+        s->quiet = false;
+    m_quiet.clear();
+}
+
+void ContactTracker::Quiet(ColliderState& state)
+{
+    if (state.quiet) return;
+    state.quiet = true;
+    m_quiet.push_back(&state);
 }
 
 void ContactTracker::QueueEnter(const Pair& p)
@@ -152,10 +165,18 @@ void ContactTracker::Forget(ColliderState& state, bool report)
             if (involves(p)) QueueExit(p);
     std::erase_if(m_touching, involves);
     std::erase_if(m_current, involves);
+    if (state.quiet)
+    {
+        state.quiet = false;
+        std::erase(m_quiet, &state);
+    }
 }
 
 void ContactTracker::Clear()
 {
+    for (ColliderState* s : m_quiet)
+        s->quiet = false;
+    m_quiet.clear();
     m_current.clear();
     m_touching.clear();
     m_events.clear();

@@ -31,6 +31,8 @@ public:
     void EndTick();
     /// Drops every pair of `state`, queueing trigger exits when `report`.
     void Forget(ColliderState& state, bool report);
+    /// The pairs `state` has in the next tick are taken as they are, without enter events.
+    void Quiet(ColliderState& state);
     /// Delivers the queued events to the components of the objects involved.
     void Deliver();
     /// Forgets everything without events (world teardown).
@@ -60,6 +62,7 @@ private:
     std::vector<Pair> m_current;
     std::vector<Pair> m_touching;
     std::vector<ContactEvent> m_events;
+    std::vector<ColliderState*> m_quiet;
     bool m_delivering = false;
 };
 

@@ -2,12 +2,14 @@
 #include <cstddef>
 #include <memory>
 
+#include "engine/core/Ref.h"
 #include "engine/physics/internal/BulletConvert.h"
 
 namespace engine
 {
 class Joint;
-}
+class RigidBody;
+} // namespace engine
 
 namespace engine::physics_detail
 {
@@ -34,6 +36,8 @@ public:
     std::size_t knownIndex = 0;                      ///< index in the world's list
     bool enabled = false;                            ///< the component is active and enabled
     std::unique_ptr<btTypedConstraint> constraint;   ///< the link while it exists
+    Ref<RigidBody> ownBody;                          ///< the body on the joint's object, found once
+    bool suspended = false;                          ///< the link is out of Bullet while a body is parked
     BodyProxy* a = nullptr;                          ///< this object's body while linked
     BodyProxy* b = nullptr;                          ///< the connected body while linked
     bool hasFrames = false;                          ///< frames below were found when the link was first made

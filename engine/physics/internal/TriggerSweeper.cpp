@@ -3,6 +3,7 @@
 #include "engine/physics/internal/BodyProxy.h"
 #include "engine/physics/internal/ColliderState.h"
 #include "engine/physics/internal/ContactTracker.h"
+#include "engine/physics/internal/PairFilter.h"
 
 namespace engine::physics_detail
 {
@@ -34,6 +35,7 @@ struct SweepCallback final : btCollisionWorld::ConvexResultCallback
         // The body's own ragdoll parts are not in its way.
         const BodyProxy* targetBody = target->attachedTo ? target->attachedTo : target;
         if (m_body.jointGroup != 0 && targetBody->jointGroup == m_body.jointGroup) return false;
+        if (!PairFilter::DormancyAllows(m_swept.lone ? *m_swept.lone : m_body, *target)) return false;
         return m_swept.IsTrigger() || !obj->hasContactResponse();
     }
 

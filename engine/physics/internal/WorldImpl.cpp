@@ -8,12 +8,14 @@
 #include "engine/physics/Joint.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/internal/BodyProxy.h"
+#include "engine/physics/internal/CapsuleBoxCollision.h"
 #include "engine/physics/internal/ColliderState.h"
 #include "engine/physics/internal/JointBuilder.h"
 #include "engine/physics/internal/JointState.h"
 #include "engine/physics/internal/Poses.h"
 #include "engine/physics/internal/RayQuery.h"
 #include "engine/physics/internal/ShapeBuilder.h"
+#include "engine/physics/internal/SingleChildCompound.h"
 #include "engine/physics/internal/TriggerSweeper.h"
 #include "engine/physics/internal/WorldSync.h"
 
@@ -75,6 +77,10 @@ WorldImpl::WorldImpl()
     info.m_defaultMaxCollisionAlgorithmPoolSize = k_AlgorithmPool;
     m_config = std::make_unique<btDefaultCollisionConfiguration>(info);
     m_dispatcher = std::make_unique<btCollisionDispatcher>(m_config.get());
+    m_singleChild = std::make_unique<SingleChildCompoundCreateFunc>(*m_config);
+    m_singleChild->Install(*m_dispatcher);
+    m_capsuleBox = std::make_unique<CapsuleBoxCreateFunc>();
+    m_capsuleBox->Install(*m_dispatcher);
     m_broadphase = std::make_unique<btDbvtBroadphase>();
     m_solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     m_world = std::make_unique<btDiscreteDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(),
@@ -91,7 +97,7 @@ WorldImpl::~WorldImpl()
     m_contacts.Clear();
     for (JointState* s : m_joints)
     {
-        if (s->constraint) m_world->removeConstraint(s->constraint.get());
+        if (s->constraint && !s->suspended) m_world->removeConstraint(s->constraint.get());
         s->constraint.reset();
         s->a = s->b = nullptr;
         s->world = nullptr;
@@ -217,6 +223,17 @@ void WorldImpl::ForgetCollider(ColliderState& s)
     s.world = nullptr;
 }
 
+void WorldImpl::SetDormant(ColliderState& s, bool dormant)
+{
+    if (s.dormant == dormant) return;
+    s.dormant = dormant;
+    if (!s.lone || !s.lone->inWorld) return;
+    // The broadphase judges a pair only when it starts: re-add so every overlap is judged again.
+    m_contacts.Forget(s, false);
+    m_contacts.Quiet(s);
+    Readd(*s.lone);
+}
+
 void WorldImpl::Forget(ColliderState& s, bool report)
 {
     DeliveryHold hold(*this);
@@ -279,7 +296,11 @@ void WorldImpl::Bind(ColliderState& s)
     if (!s.enabled) return;
     Collider& c = s.Owner();
     const ShapeParams params = c.Shape();
-    ShapeBuilder::Build(c, params, c.GetTransform().LossyScale(), s);
+    const Vector3 scale = c.GetTransform().LossyScale();
+    // A collider switched off and on again (a ragdoll's limbs) keeps the shape it had.
+    const bool same =
+        s.shape && params.kind != ShapeKind::Mesh && params == s.applied && scale == s.appliedScale;
+    if (!same) ShapeBuilder::Build(c, params, scale, s);
     s.appliedTrigger = c.isTrigger;
     if (!s.shape) return;
     RigidBody* rb = params.kind == ShapeKind::Mesh ? nullptr : c.AttachedRigidBody();
@@ -302,6 +323,7 @@ void WorldImpl::Bind(ColliderState& s)
         s.body = target;
         s.local = LocalInBody(c, *rb);
         target->triggers.push_back(&s);
+        Repark(*target);
     }
     btRigidBody& o = *lone.object;
     int flags = o.getCollisionFlags() &
@@ -311,6 +333,7 @@ void WorldImpl::Bind(ColliderState& s)
     if (s.appliedTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     o.setCollisionFlags(flags);
     o.setCollisionShape(s.shape.get());
+    o.setFriction(c.friction);
     const btTransform pose = target ? target->object->getWorldTransform() * s.local : ColliderPose(c);
     o.setWorldTransform(pose);
     o.setInterpolationWorldTransform(pose);
@@ -328,6 +351,7 @@ void WorldImpl::Unbind(ColliderState& s)
         {
             std::erase(b->triggers, &s);
             s.lone->attachedTo = nullptr;
+            Repark(*b);
         }
         else
         {
@@ -354,6 +378,15 @@ void WorldImpl::RebuildBody(BodyProxy& b)
         shape = b.children.front()->shape.get();
         inner = b.children.front()->innerRadius;
     }
+    else if (b.children.size() == 1 && old && old->getNumChildShapes() == 1 &&
+             old->getChildShape(0) == b.children.front()->shape.get())
+    {
+        // The same one child again (its collider came back): keep the compound.
+        old->updateChildTransform(0, b.children.front()->local);
+        b.compound = std::move(old);
+        inner = b.children.front()->innerRadius;
+        shape = b.compound.get();
+    }
     else if (!b.children.empty())
     {
         b.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.children.size()));
@@ -365,8 +398,16 @@ void WorldImpl::RebuildBody(BodyProxy& b)
         }
         shape = b.compound.get();
     }
+    else if (old && old->getNumChildShapes() == 1)
+    {
+        b.compound = std::move(old); // kept, unused, for the child's return
+    }
     b.object->setCollisionShape(shape);
     old.reset();
+    float friction = b.children.empty() ? 0.5f : b.children.front()->Owner().friction;
+    for (ColliderState* c : b.children)
+        friction = std::min(friction, c->Owner().friction);
+    b.object->setFriction(friction);
     b.innerRadius = std::max(inner, 0.01f);
     if (b.rigidBody && b.applied.mass >= 0)
     {
@@ -379,26 +420,55 @@ void WorldImpl::RebuildBody(BodyProxy& b)
 void WorldImpl::AddObject(BodyProxy& p)
 {
     if (p.inWorld) return;
+    if (p.CanPark())
+    {
+        p.inWorld = p.parked = p.poseStale = true;
+        return;
+    }
+    RefreshStalePose(p);
     const int group = LayerBit(p.layer);
     const int mask = static_cast<int>(m_layers.Row(p.layer));
+    p.object->setUserIndex2(PairFilter::FlagsOf(p));
     m_world->addRigidBody(p.object.get(), group, mask);
     // A kinematic object left to sleep stops reporting.
     if (p.kinematic || p.attachedTo)
         p.object->forceActivationState(DISABLE_DEACTIVATION);
     else if (p.rigidBody)
     {
-        p.object->forceActivationState(ACTIVE_TAG);
+        p.object->forceActivationState(p.rigidBody->canSleep ? ACTIVE_TAG : DISABLE_DEACTIVATION);
         p.object->activate(true);
     }
     p.inWorld = true;
     p.lastTick = p.object->getWorldTransform();
 }
 
+void WorldImpl::RefreshStalePose(BodyProxy& p)
+{
+    // A parked body is not kept in step with its transform.
+    if (!p.poseStale || !p.rigidBody) return;
+    const btTransform pose = PoseOf(p.rigidBody->GetTransform());
+    p.object->setWorldTransform(pose);
+    p.object->setInterpolationWorldTransform(pose);
+    p.stamp = p.rigidBody->GetTransform().ChangeStamp();
+    p.lastTick = pose;
+    p.poseStale = p.parked;
+}
+
+void WorldImpl::Repark(BodyProxy& b)
+{
+    // Carrying a trigger (or no longer) decides whether the body can stay out of Bullet.
+    if (b.inWorld && b.parked != b.CanPark())
+    {
+        RemoveObject(b);
+        AddObject(b);
+    }
+}
+
 void WorldImpl::RemoveObject(BodyProxy& p)
 {
     if (!p.inWorld) return;
-    m_world->removeRigidBody(p.object.get());
-    p.inWorld = false;
+    if (!p.parked) m_world->removeRigidBody(p.object.get());
+    p.inWorld = p.parked = false;
 }
 
 void WorldImpl::Readd(BodyProxy& p)
@@ -526,7 +596,7 @@ void WorldImpl::Step(float dt)
         // Bullet clears forces after each call: forces given for this step act on every sub-step.
         if (k > 0)
             for (BodyProxy* b : m_bodies)
-                if (b->inWorld && !b->kinematic && (!b->savedForce.isZero() || !b->savedTorque.isZero()))
+                if (b->Simulated() && !b->kinematic && (!b->savedForce.isZero() || !b->savedTorque.isZero()))
                 {
                     b->object->applyCentralForce(b->savedForce);
                     b->object->applyTorque(b->savedTorque);
@@ -550,19 +620,19 @@ void WorldImpl::PostTickThunk(btDynamicsWorld* world, btScalar)
 void WorldImpl::PreTick()
 {
     for (BodyProxy* b : m_bodies)
-        if (b->inWorld) b->tickVelocity = b->object->getLinearVelocity();
+        if (b->Simulated()) b->tickVelocity = b->object->getLinearVelocity();
 }
 
 void WorldImpl::PostTick()
 {
     for (BodyProxy* b : m_bodies)
-        if (b->inWorld) FollowTriggers(*b);
+        if (b->Simulated()) FollowTriggers(*b);
     for (BodyProxy* b : m_bodies)
-        if (b->inWorld) TriggerSweeper::Sweep(*m_world, *b, m_contacts);
+        if (b->Simulated()) TriggerSweeper::Sweep(*m_world, *b, m_contacts);
     m_contacts.CollectManifolds(*m_dispatcher);
     m_contacts.EndTick();
     for (BodyProxy* b : m_bodies)
-        if (b->inWorld) b->lastTick = b->object->getWorldTransform();
+        if (b->Simulated()) b->lastTick = b->object->getWorldTransform();
 }
 
 bool WorldImpl::Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastHit& hit,
@@ -578,9 +648,12 @@ bool WorldImpl::Raycast(const Ray& ray, float maxDistance, int layerMask, Raycas
 
 void WorldImpl::Link(JointState& s, BodyProxy& a, BodyProxy& b)
 {
+    RefreshStalePose(a);
+    RefreshStalePose(b);
     s.constraint = JointBuilder::Build(s.Owner(), *a.object, *b.object, s);
     if (!s.constraint) return;
-    m_world->addConstraint(s.constraint.get(), !s.Owner().enableCollision);
+    s.suspended = true;
+    Suspend(s, a.parked || b.parked);
     s.a = &a;
     s.b = &b;
     // Linked bodies share a group so sweeps of one ignore the others.
@@ -593,9 +666,20 @@ void WorldImpl::Link(JointState& s, BodyProxy& a, BodyProxy& b)
     b.object->activate(true);
 }
 
+void WorldImpl::Suspend(JointState& s, bool suspend)
+{
+    if (!s.constraint || s.suspended == suspend) return;
+    s.suspended = suspend;
+    // Kept while a body is parked, so a ragdoll waking up allocates nothing.
+    if (suspend)
+        m_world->removeConstraint(s.constraint.get());
+    else
+        m_world->addConstraint(s.constraint.get(), !s.Owner().enableCollision);
+}
+
 void WorldImpl::Unlink(JointState& s)
 {
-    if (s.constraint) m_world->removeConstraint(s.constraint.get());
+    if (s.constraint && !s.suspended) m_world->removeConstraint(s.constraint.get());
     s.constraint.reset();
     s.a = s.b = nullptr;
 }

@@ -24,6 +24,8 @@ namespace engine::physics_detail
 
 class BodyProxy;
 class ColliderState;
+class CapsuleBoxCreateFunc;
+class SingleChildCompoundCreateFunc;
 class JointState;
 
 /// The Bullet world behind PhysicsWorld: which components are in it, keeping it in step with their
@@ -51,6 +53,8 @@ public:
     void DisableCollider(ColliderState& s);
     /// A collider is being destroyed.
     void ForgetCollider(ColliderState& s);
+    /// See Collider::SetDormant.
+    void SetDormant(ColliderState& s, bool dormant);
     /// A joint was enabled: it links at the first step both bodies are in.
     void EnableJoint(Joint& j);
     /// A joint was disabled.
@@ -118,18 +122,23 @@ private:
     void RebuildBody(BodyProxy& b);
     void AddObject(BodyProxy& p);
     void RemoveObject(BodyProxy& p);
+    void RefreshStalePose(BodyProxy& p);
+    void Repark(BodyProxy& b);
     void AddBodyToWorld(BodyProxy& b);
     void RemoveBodyFromWorld(BodyProxy& b);
     void DetachAll(BodyProxy& b);
     void Readd(BodyProxy& p);
     void FollowTriggers(BodyProxy& b);
     void Link(JointState& s, BodyProxy& a, BodyProxy& b);
+    void Suspend(JointState& s, bool suspend);
     void DropJoints(BodyProxy& b);
     void Forget(ColliderState& s, bool report);
     btTransform LocalInBody(const Collider& c, const RigidBody& rb) const;
 
     PairFilter m_filter; // outlives the world that points at it
     std::unique_ptr<btDefaultCollisionConfiguration> m_config;
+    std::unique_ptr<SingleChildCompoundCreateFunc> m_singleChild;
+    std::unique_ptr<CapsuleBoxCreateFunc> m_capsuleBox;
     std::unique_ptr<btCollisionDispatcher> m_dispatcher;
     std::unique_ptr<btBroadphaseInterface> m_broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> m_solver;

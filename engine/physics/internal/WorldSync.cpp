@@ -35,8 +35,15 @@ void WorldSync::ApplySettings(WorldImpl& w, BodyProxy& b, bool all)
     BodySettings& s = b.applied;
     if (rb.isKinematic != b.kinematic || s.mass < 0)
         w.SwitchKinematic(b, rb.isKinematic);
-    else if (all || rb.mass != s.mass || rb.freezeRotation != s.freezeRotation)
+    else if (all || rb.mass != s.mass || rb.freezeRotation != s.freezeRotation ||
+             rb.freezeRotationX != s.freezeX || rb.freezeRotationY != s.freezeY ||
+             rb.freezeRotationZ != s.freezeZ)
         ApplyMass(w, b);
+    if (rb.canSleep != s.canSleep)
+    {
+        s.canSleep = rb.canSleep;
+        ApplySleep(b);
+    }
     if (all || rb.drag != s.drag || rb.angularDrag != s.angularDrag)
     {
         b.object->setDamping(DragToDamping(rb.drag), DragToDamping(rb.angularDrag));
@@ -73,10 +80,23 @@ void WorldSync::ApplyMass(WorldImpl&, BodyProxy& b)
     }
     o.setCollisionFlags(flags);
     o.updateInertiaTensor();
-    o.setAngularFactor(rb.freezeRotation ? 0.0f : 1.0f);
-    if (rb.freezeRotation) o.setAngularVelocity(btVector3(0, 0, 0));
+    const btVector3 factor(rb.freezeRotation || rb.freezeRotationX ? 0.0f : 1.0f,
+                           rb.freezeRotation || rb.freezeRotationY ? 0.0f : 1.0f,
+                           rb.freezeRotation || rb.freezeRotationZ ? 0.0f : 1.0f);
+    o.setAngularFactor(factor);
+    o.setAngularVelocity(o.getAngularVelocity() * factor);
     b.applied.mass = rb.mass;
     b.applied.freezeRotation = rb.freezeRotation;
+    b.applied.freezeX = rb.freezeRotationX;
+    b.applied.freezeY = rb.freezeRotationY;
+    b.applied.freezeZ = rb.freezeRotationZ;
+}
+
+void WorldSync::ApplySleep(BodyProxy& b)
+{
+    if (!b.inWorld || b.parked || b.kinematic) return;
+    b.object->forceActivationState(b.applied.canSleep ? ACTIVE_TAG : DISABLE_DEACTIVATION);
+    b.object->activate(true);
 }
 
 void WorldSync::ApplyGravity(WorldImpl& w, BodyProxy& b)
@@ -196,12 +216,17 @@ void WorldSync::SyncBodies(WorldImpl& w)
                                      b->hasTurn ? FromBt(b->moveRotation) : t.Rotation());
             b->hasMove = b->hasTurn = false;
         }
+        if (b->parked) continue;
         btRigidBody& o = *b->object;
         if (b->kinematic)
         {
-            // Bullet derives the kinematic velocity from the last and the new pose.
-            o.setWorldTransform(PoseOf(t));
-            b->stamp = t.ChangeStamp();
+            // Bullet derives the kinematic velocity from the last and the new pose (an unmoved
+            // transform keeps the pose it has, and a velocity of zero).
+            if (t.ChangeStamp() != b->stamp)
+            {
+                o.setWorldTransform(PoseOf(t));
+                b->stamp = t.ChangeStamp();
+            }
         }
         else if (t.ChangeStamp() != b->stamp)
         {
@@ -225,13 +250,15 @@ void WorldSync::SyncJoints(WorldImpl& w)
     {
         if (!s->enabled) continue;
         const Joint& j = s->Owner();
-        RigidBody* ra = j.GetComponent<RigidBody>();
+        if (!s->ownBody) s->ownBody.Reset(j.GetComponent<RigidBody>());
+        RigidBody* ra = s->ownBody.Get();
         RigidBody* rb = j.connectedBody.Get();
         BodyProxy* a = ra ? &ra->Proxy() : nullptr;
         BodyProxy* b = rb && !rb->IsDestroying() ? &rb->Proxy() : nullptr;
         const bool ready = a && b && a != b && a->inWorld && b->inWorld;
         if (s->constraint && (!ready || s->a != a || s->b != b)) w.Unlink(*s);
         if (!s->constraint && ready) w.Link(*s, *a, *b);
+        if (s->constraint) w.Suspend(*s, a->parked || b->parked);
     }
 }
 

@@ -16,6 +16,8 @@ public:
     /// Mass, inertia and kinematic flags (mass 0 would make Bullet call it static).
     static void ApplyMass(WorldImpl& w, BodyProxy& b);
     /// World gravity, or none (kinematic bodies and useGravity off).
+    /// Lets the body sleep at rest or keeps it awake, as its field says.
+    static void ApplySleep(BodyProxy& b);
     static void ApplyGravity(WorldImpl& w, BodyProxy& b);
     /// Bullet CCD with a swept sphere inside the shape.
     static void ApplyCcd(WorldImpl& w, BodyProxy& b);

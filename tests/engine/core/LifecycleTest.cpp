@@ -295,6 +295,34 @@ TEST_F(LifecycleTest, ComponentsAddedDuringUpdateStartNextFrame)
     EXPECT_EQ(g_calls, (std::vector<std::string>{"n.create", "n.enable", "n.start", "n.update"}));
 }
 
+TEST_F(LifecycleTest, UpdatesKeepCreationOrderAcrossDestructionAndLateComers)
+{
+    struct Quiet : Component // no per-frame step of its own
+    {
+    };
+    SceneObject* a = scene().CreateObject("A");
+    SceneObject* b = scene().CreateObject("B");
+    {
+        Runtime::LifecycleBatch batch; // labels set before the creation steps
+        AddRecorder(*a, "a");
+        a->AddComponent<Quiet>();
+        AddRecorder(*b, "b");
+        AddRecorder(*scene().CreateObject("C"), "c");
+    }
+    rt.Step(0.016f);
+    SceneObject::Destroy(b);
+    rt.Step(0.016f); // b goes at this frame's end
+    {
+        Runtime::LifecycleBatch batch;
+        AddRecorder(*a, "a2");
+    }
+    g_calls.clear();
+    rt.Step(0.016f);
+    rt.Step(0.016f);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a2.start", "a.update", "c.update", "a2.update", "a.update",
+                                                 "c.update", "a2.update"}));
+}
+
 TEST_F(LifecycleTest, FindAndTags)
 {
     SceneObject* a = scene().CreateObject("A");

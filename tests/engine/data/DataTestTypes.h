@@ -157,6 +157,11 @@ public:
     int count = 1;
 };
 
+// Rides on a Mover: data must put one on the same object.
+class Rider : public Component
+{
+};
+
 inline void RegisterTestTypes(Registry& r)
 {
     r.Enum<Mood>("Mood", {{"Calm", Mood::Calm}, {"Happy", Mood::Happy}, {"Angry", Mood::Angry}});
@@ -177,6 +182,7 @@ inline void RegisterTestTypes(Registry& r)
         .Field("speed", &Mover::speed)
         .Field("target", &Mover::target)
         .AfterLoad(&Mover::MoverAfterLoad);
+    r.Component<Rider>("Rider").Requires("Mover");
     r.Component<FastMover>("FastMover")
         .Base<Mover>()
         .Field("boost", &FastMover::boost)

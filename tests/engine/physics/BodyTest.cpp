@@ -256,7 +256,7 @@ TEST_F(PhysicsFixture, TimeScaleTenthMatchesTenTimesFewerFrames)
     EXPECT_NEAR(slow, normal, normal * 0.05f);
 }
 
-// A pile of boxes falling on a floor, run twice from scratch.
+// A pile of boxes and capsules falling on a floor, run twice from scratch.
 std::vector<float> RunPile()
 {
     Runtime local;
@@ -274,7 +274,12 @@ std::vector<float> RunPile()
         if (i % 2)
             o->AddComponent<BoxCollider>().size = {0.6f, 0.4f, 0.8f};
         else
-            o->AddComponent<CapsuleCollider>().radius = 0.25f;
+        {
+            auto& capsule = o->AddComponent<CapsuleCollider>();
+            capsule.radius = 0.25f;
+            // Some set off from their body's centre, as passengers are.
+            if (i % 4 == 0) capsule.center = {0, 0.3f, 0};
+        }
         boxes.push_back(o);
     }
     for (int i = 0; i < 200; ++i)
@@ -338,6 +343,68 @@ TEST_F(PhysicsFixture, MovePositionTakesEffectAtTheNextStep)
     EXPECT_NEAR(rb.Position().y, 1.0f, 1e-5f);
     EXPECT_NEAR(o->GetTransform().Position().y, 1.0f, 1e-5f);
     EXPECT_GT(riderBody.Position().y, 1.4f) << "the lift carried its rider up";
+}
+
+// Settings a crowd of walkers uses: no friction, never asleep, upright.
+struct SlideCase
+{
+    const char* name;
+    float friction;
+    bool keepsSpeed;
+};
+class SlideTest : public PhysicsFixture, public ::testing::WithParamInterface<SlideCase>
+{
+};
+
+TEST_P(SlideTest, FrictionDecidesWhetherASlidingBoxStops)
+{
+    const SlideCase c = GetParam();
+    SceneObject* floor = Make("Floor", {0, -0.5f, 0});
+    AddBox(floor, {40, 1, 40});
+    SceneObject* o = Make("Box", {0, 0.25f, 0});
+    auto& rb = AddBody(o);
+    AddBox(o, {0.5f, 0.5f, 0.5f}).friction = c.friction;
+    Steps(5);
+    rb.SetVelocity({3, 0, 0});
+    Steps(25);
+    EXPECT_EQ(rb.Velocity().x > 2.5f, c.keepsSpeed) << rb.Velocity().x;
+}
+
+INSTANTIATE_TEST_SUITE_P(Friction, SlideTest,
+                         ::testing::Values(SlideCase{"None", 0, true}, SlideCase{"Default", 0.5f, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsFixture, BodyThatMayNotSleepStaysAwakeAtRest)
+{
+    SceneObject* floor = Make("Floor", {0, -0.5f, 0});
+    AddBox(floor, {10, 1, 10});
+    RigidBody* bodies[2] = {};
+    for (int i = 0; i < 2; ++i)
+    {
+        SceneObject* o = Make("Box", {i * 2.0f, 0.25f, 0});
+        bodies[i] = &AddBody(o);
+        AddBox(o, {0.5f, 0.5f, 0.5f});
+    }
+    bodies[1]->canSleep = false;
+    Steps(200);
+    EXPECT_TRUE(bodies[0]->IsSleeping());
+    EXPECT_FALSE(bodies[1]->IsSleeping());
+}
+
+TEST_F(PhysicsFixture, FrozenAxesKeepTheirSpinAtZero)
+{
+    SceneObject* o = Make("Walker", {0, 0, 0});
+    auto& rb = AddBody(o, false);
+    AddShape(o, Shape::Capsule, 0.6f);
+    rb.freezeRotationX = rb.freezeRotationZ = true;
+    Steps(1);
+    rb.SetAngularVelocity({2, 3, 4});
+    Steps(1);
+    const Vector3 w = rb.AngularVelocity();
+    EXPECT_EQ(w.x, 0.0f);
+    EXPECT_EQ(w.z, 0.0f);
+    EXPECT_NEAR(w.y, 3.0f, 0.1f);
+    EXPECT_GT((o->GetTransform().Rotation() * Vector3::Up()).y, 0.9999f) << "still upright";
 }
 
 } // namespace

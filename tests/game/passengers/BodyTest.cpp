@@ -104,6 +104,22 @@ INSTANTIATE_TEST_SUITE_P(Pairs, KnockTest,
                                            KnockCase{"TwoBystanders", false, false, false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(BodyTest, PickingUpBesideABystanderKnocksNobodyButCarryingIntoOneDoes)
+{
+    SceneObject* holder = Scene().CreateObject("Holder");
+    CharacterStateMachine& held = Passenger({0, 0, 37});
+    CharacterStateMachine& beside = Passenger({0.7f, 0, 37});
+    CharacterStateMachine& further = Passenger({4, 0, 37});
+    Frames(2);
+    held.OnSelectCharacter(&holder->GetTransform());
+    Frames(2);
+    EXPECT_EQ(StateKey(beside), "Waiting") << "it was touching before the pick-up, not bumped into";
+    holder->GetTransform().SetPosition({3.3f, 0, 0});
+    Frames(2);
+    EXPECT_EQ(StateKey(further), "Throw");
+    EXPECT_EQ(StateKey(beside), "Waiting");
+}
+
 TEST_F(BodyTest, KnockedPassengerFliesComesToRestAndRunsOff)
 {
     CharacterStateMachine& people = Passenger({0, 0, 37});
