@@ -17,7 +17,11 @@ if [ ! -f "$build/build.ninja" ]; then
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
     -DMETRO_BUILD_FUZZ=ON -DMETRO_BUILD_TESTS=OFF -DMETRO_BUILD_BENCH=OFF >/dev/null
 fi
-cmake --build "$build" --target "$target" -j "${FUZZ_JOBS:-$(nproc)}" >/dev/null
+if ! cmake --build "$build" --target "$target" -j "${FUZZ_JOBS:-$(nproc)}" >"$build/build-$target.log" 2>&1; then
+  tail -30 "$build/build-$target.log"
+  echo "scripts/fuzz.sh: building $target failed (log: $build/build-$target.log)" >&2
+  exit 1
+fi
 
 corpus=$build/corpus/$target
 mkdir -p "fuzz/regressions/$target"

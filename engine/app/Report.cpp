@@ -95,6 +95,13 @@ ReportValue Report::MakeSample()
     return s;
 }
 
+Report::~Report()
+{
+    if (!m_stream.is_open()) return;
+    m_stream.close();
+    std::remove(m_streamPath.c_str());
+}
+
 bool Report::Open(const std::string& path, std::string& error)
 {
     m_stream.open(path, std::ios::binary | std::ios::trunc);

@@ -18,6 +18,12 @@ public:
     /// Adds keys to a sample (called once per sample, in registration order).
     using Contributor = std::function<void(ReportValue& sample)>;
 
+    Report() = default;
+    /// A stream opened but never finished (the run stopped before it began) leaves no half file.
+    ~Report();
+    Report(const Report&) = delete;
+    Report& operator=(const Report&) = delete;
+
     /// Registers a contributor for every report made from now on (process-wide).
     static void AddContributor(Contributor contributor);
     /// Removes all contributors (tests).

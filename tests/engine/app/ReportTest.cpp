@@ -83,6 +83,18 @@ TEST_F(ReportTest, InMemoryReportMatchesTheStreamedOne)
     EXPECT_EQ(r["final"]["n"], 4);
 }
 
+TEST_F(ReportTest, StreamNeverFinishedLeavesNoHalfFile)
+{
+    {
+        engine::Report report;
+        std::string error;
+        ASSERT_TRUE(report.Open(Path("cut.json").string(), error)) << error;
+        report.Sample();
+        EXPECT_TRUE(fs::exists(Path("cut.json")));
+    }
+    EXPECT_FALSE(fs::exists(Path("cut.json")));
+}
+
 TEST_F(ReportTest, UnwritableReportPathFailsWhenOpened)
 {
     engine::Report report;
