@@ -34,8 +34,8 @@ void AutoplayBot::OnStage(engine::FrameStage stage, float dt)
 {
     (void)dt;
     if (stage != engine::FrameStage::Update) return;
-    m_menus.Look();
     GameController* controller = GameController::Instance();
+    m_menus.Look();
     if (!controller)
     {
         // The scene went away under the bot: let go and start over in the next one; meanwhile
@@ -45,8 +45,21 @@ void AutoplayBot::OnStage(engine::FrameStage stage, float dt)
         m_menus.Act();
         return;
     }
+    // A screen over the game (the map, level complete) comes before any throw: a sweep or pull
+    // under it would only press on that screen, so let go and wait for the press.
+    if (m_menus.Seeing() && m_phase != Phase::Waiting)
+    {
+        GoTo(Phase::Waiting);
+        // The release gets a frame of its own, so the game sees it before the press on the screen.
+        if (m_pressed)
+        {
+            Send(engine::PointerEvent::Up, m_pointer);
+            return;
+        }
+    }
     // Between throws a panel over the game (pause, tutorial, level complete) comes first.
-    if (m_phase == Phase::Waiting && !m_pressed && m_menus.Act()) return;
+    const bool idle = controller->gameState == GameState::Collecting && controller->CollectedObjects.empty();
+    if (m_phase == Phase::Waiting && !m_pressed && m_menus.Act(idle)) return;
     ++m_phaseFrames;
     Step(*controller);
 }

@@ -33,7 +33,7 @@ void MenuPilot::Look()
     ++m_looked;
 }
 
-bool MenuPilot::Act()
+bool MenuPilot::Act(bool optional)
 {
     if (m_down)
     {
@@ -43,12 +43,17 @@ bool MenuPilot::Act()
         return true;
     }
     if (m_seen.empty() || m_looked < lookFrames) return false;
+    if (!optional && IsOptional(m_seen)) return false;
     engine::InputModule::Current().Inject(engine::PointerEvent::Down, m_at);
     m_down = true;
     m_lastPressed = m_seen;
-    if (std::find(oncePerLevel.begin(), oncePerLevel.end(), m_seen) != oncePerLevel.end())
-        m_pressedThisLevel.push_back(m_seen);
+    if (IsOptional(m_seen)) m_pressedThisLevel.push_back(m_seen);
     return true;
+}
+
+bool MenuPilot::IsOptional(const std::string& name) const
+{
+    return std::find(oncePerLevel.begin(), oncePerLevel.end(), name) != oncePerLevel.end();
 }
 
 bool MenuPilot::FindWanted(engine::Vector2& centre, std::string& name) const

@@ -26,13 +26,17 @@ public:
     // Called every frame: which wanted button is in view, and for how many frames.
     void Look();
     // Presses the button Look found once it has been in view long enough (at most once per frame);
-    // true while a press is under way or was just made.
-    bool Act();
+    // true while a press is under way or was just made. The once-per-level buttons are pressed only
+    // while `optional` (the game holds no group: opening the map mid-throw leaves the group hanging).
+    bool Act(bool optional = true);
+    // True while a button the game cannot go on without is in view (not a once-per-level one).
+    bool Seeing() const { return !m_seen.empty() && !IsOptional(m_seen); }
     // Object name of the last button pressed (empty before the first).
     const std::string& LastPressed() const { return m_lastPressed; }
 
 private:
     bool FindWanted(engine::Vector2& centre, std::string& name) const;
+    bool IsOptional(const std::string& name) const;
     bool PressedThisLevel(const std::string& name) const;
     void NoteLevel();
 

@@ -93,4 +93,30 @@ TEST_F(MenuPilotTest, TheMapButtonIsPressedOncePerLevel)
     EXPECT_EQ(clicks, "Notification Button;Notification Button;");
 }
 
+TEST_F(MenuPilotTest, TheMapWaitsWhileAGroupIsHeldButTheLevelCompleteScreenDoesNot)
+{
+    NewLevel();
+    Place("Notification Button", {0, 300});
+    Frames(1);
+    for (int i = 0; i < 40; ++i)
+    {
+        pilot.Look();
+        pilot.Act(false); // holding a group
+        rt.Step(1.0f / 60);
+    }
+    EXPECT_EQ(clicks, "");
+    EXPECT_FALSE(pilot.Seeing()); // the map is no reason to drop a throw
+
+    Place("Next Button", {0, -300});
+    Frames(1);
+    for (int i = 0; i < 40 && clicks.empty(); ++i)
+    {
+        pilot.Look();
+        EXPECT_TRUE(i < 2 || pilot.Seeing()) << i;
+        pilot.Act(false);
+        rt.Step(1.0f / 60);
+    }
+    EXPECT_EQ(clicks, "Next Button;");
+}
+
 } // namespace
