@@ -11,6 +11,7 @@
 #include "engine/physics/internal/CapsuleBoxCollision.h"
 #include "engine/physics/internal/ColliderState.h"
 #include "engine/physics/internal/JointBuilder.h"
+#include "engine/physics/internal/JointPull.h"
 #include "engine/physics/internal/JointState.h"
 #include "engine/physics/internal/Poses.h"
 #include "engine/physics/internal/RayQuery.h"
@@ -556,6 +557,21 @@ void WorldImpl::SetSolverIterations(int n)
     m_world->getSolverInfo().m_numIterations = std::max(1, n);
 }
 
+void WorldImpl::SetJointSolverIterations(int n)
+{
+    m_jointIterations = std::max(0, n);
+    for (JointState* s : m_joints)
+        if (s->constraint)
+            s->constraint->setOverrideNumSolverIterations(m_jointIterations > 0 ? m_jointIterations : -1);
+}
+
+int WorldImpl::SubStepsFor(float dt) const
+{
+    // Only a joint pulling apart fast needs the extra steps; the rest of the world would pay for them.
+    if (m_jointSubSteps <= m_subSteps) return m_subSteps;
+    return std::max(m_subSteps, JointPull::SubSteps(m_joints, dt, m_jointSubSteps));
+}
+
 // ---- stepping -----------------------------------------------------------------------------------
 
 void WorldImpl::SyncPending()
@@ -583,7 +599,7 @@ void WorldImpl::Step(float dt)
     SyncPending();
     WorldSync::SyncBodies(*this);
     WorldSync::SyncJoints(*this);
-    const int n = m_subSteps;
+    const int n = m_lastSubSteps = SubStepsFor(dt);
     const btScalar h = dt / static_cast<btScalar>(n);
     if (n > 1)
         for (BodyProxy* b : m_bodies)
@@ -652,6 +668,7 @@ void WorldImpl::Link(JointState& s, BodyProxy& a, BodyProxy& b)
     RefreshStalePose(b);
     s.constraint = JointBuilder::Build(s.Owner(), *a.object, *b.object, s);
     if (!s.constraint) return;
+    if (m_jointIterations > 0) s.constraint->setOverrideNumSolverIterations(m_jointIterations);
     s.suspended = true;
     Suspend(s, a.parked || b.parked);
     s.a = &a;

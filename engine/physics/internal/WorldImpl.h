@@ -85,6 +85,16 @@ public:
     int SubSteps() const { return m_subSteps; }
     /// Sets the internal steps per fixed step (at least 1).
     void SetSubSteps(int n) { m_subSteps = n < 1 ? 1 : n; }
+    /// Solver iterations of every joint (0: the world's count).
+    int JointSolverIterations() const { return m_jointIterations; }
+    /// Sets the joints' solver iterations, for the links made already too.
+    void SetJointSolverIterations(int n);
+    /// Most internal steps per fixed step while linked bodies pull apart.
+    int JointSubSteps() const { return m_jointSubSteps; }
+    /// Sets that most (at least 1).
+    void SetJointSubSteps(int n) { m_jointSubSteps = n < 1 ? 1 : n; }
+    /// Internal steps the last fixed step took.
+    int LastSubSteps() const { return m_lastSubSteps; }
     /// The layer matrix; objects are re-added at the next step after a change.
     LayerMatrix& Layers() { return m_layers; }
     /// The layer matrix, read only.
@@ -131,6 +141,7 @@ private:
     void FollowTriggers(BodyProxy& b);
     void Link(JointState& s, BodyProxy& a, BodyProxy& b);
     void Suspend(JointState& s, bool suspend);
+    int SubStepsFor(float dt) const;
     void DropJoints(BodyProxy& b);
     void Forget(ColliderState& s, bool report);
     btTransform LocalInBody(const Collider& c, const RigidBody& rb) const;
@@ -157,6 +168,9 @@ private:
     LayerMatrix m_layers;
     btVector3 m_gravity{0, -9.81f, 0};
     int m_subSteps = 1;
+    int m_jointIterations = 0;
+    int m_jointSubSteps = 1;
+    int m_lastSubSteps = 1;
     std::uint32_t m_nextId = 1;
     int m_nextJointGroup = 1;
     std::int64_t m_steps = 0;
