@@ -51,6 +51,8 @@ public:
     void EnableCollider(Collider& c);
     /// A collider was disabled: it leaves now, reporting exits from the triggers it was in.
     void DisableCollider(ColliderState& s);
+    /// A collider was made switched off: its shape is built ahead of its first use.
+    void PrepareSwitchedOff(ColliderState& s);
     /// A collider is being destroyed.
     void ForgetCollider(ColliderState& s);
     /// See Collider::SetDormant.
@@ -142,6 +144,7 @@ private:
     void Link(JointState& s, BodyProxy& a, BodyProxy& b);
     void Suspend(JointState& s, bool suspend);
     int SubStepsFor(float dt) const;
+    void SettleNewLinks();
     void DropJoints(BodyProxy& b);
     void Forget(ColliderState& s, bool report);
     btTransform LocalInBody(const Collider& c, const RigidBody& rb) const;
@@ -159,6 +162,7 @@ private:
     std::vector<BodyProxy*> m_bodies;        // every RigidBody proxy this world knows
     std::vector<ColliderState*> m_colliders; // every collider this world knows
     std::vector<JointState*> m_joints;       // every joint this world knows
+    std::vector<JointState*> m_newLinks;     // linked in this pass over the joints, not settled yet
     std::vector<ColliderState*> m_bindQueue;
     std::vector<BodyProxy*> m_addQueue;
     std::vector<BodyProxy*> m_writeOrder; // bodies, parents before children
