@@ -18,6 +18,7 @@
 #include "engine/physics/internal/RayQuery.h"
 #include "engine/physics/internal/ShapeBuilder.h"
 #include "engine/physics/internal/SingleChildCompound.h"
+#include "engine/physics/internal/SplitBroadphase.h"
 #include "engine/physics/internal/TriggerSweeper.h"
 #include "engine/physics/internal/WorldSync.h"
 
@@ -76,7 +77,7 @@ WorldImpl::WorldImpl()
     m_singleChild->Install(*m_dispatcher);
     m_capsuleBox = std::make_unique<CapsuleBoxCreateFunc>();
     m_capsuleBox->Install(*m_dispatcher);
-    m_broadphase = std::make_unique<btDbvtBroadphase>();
+    m_broadphase = std::make_unique<SplitBroadphase>();
     m_solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     m_world = std::make_unique<btDiscreteDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(),
                                                         m_solver.get(), m_config.get());
