@@ -93,6 +93,8 @@ public:
     int ObjectCount() const { return m_world->getNumCollisionObjects(); }
     /// Fixed steps run so far.
     std::int64_t StepCount() const { return m_steps; }
+    /// Touching pairs the contact books hold.
+    std::size_t TrackedPairCount() const { return m_contacts.TouchingCount(); }
 
 private:
     friend class WorldSync;
