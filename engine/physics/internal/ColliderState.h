@@ -60,6 +60,7 @@ public:
         const BodyProxy* body = nullptr; ///< `body` then
         std::uint32_t version = 0;       ///< the object's components version then
         std::uint32_t bodyVersion = 0;   ///< the body's object's components version then
+        std::uint32_t anyVersion = 0;    ///< SceneObject::AnyComponentsVersion then
     } hearing;
 
     BodyProxy* body = nullptr;       ///< body holding this collider (compound child or carried trigger)

@@ -59,11 +59,15 @@ void ContactTracker::Listen(ColliderState& s)
 
 bool ContactTracker::Heard(ColliderState& s, bool trigger)
 {
-    const ColliderState::Hearing& h = s.hearing;
+    ColliderState::Hearing& h = s.hearing;
+    const std::uint32_t any = SceneObject::AnyComponentsVersion();
+    // No component added anywhere since: the objects themselves need no look.
+    if (h.valid && h.body == s.body && h.anyVersion == any) return trigger ? h.triggers : h.collisions;
     const SceneObject* body = BodyObject(s);
     if (!h.valid || h.body != s.body || h.version != s.Owner().GetObject().ComponentsVersion() ||
         (body && h.bodyVersion != body->ComponentsVersion()))
         Listen(s);
+    h.anyVersion = any;
     return trigger ? h.triggers : h.collisions;
 }
 
