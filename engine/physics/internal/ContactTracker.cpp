@@ -24,7 +24,9 @@ const BodyProxy* Carrier(const ColliderState& c)
 btVector3 TickVelocity(const ColliderState& c)
 {
     const BodyProxy* p = Carrier(c);
-    return p && p->rigidBody ? p->tickVelocity : btVector3(0, 0, 0);
+    if (!p || !p->rigidBody) return btVector3(0, 0, 0);
+    // A kinematic body keeps the velocity Bullet gave it for the whole tick.
+    return p->kinematic ? p->object->getLinearVelocity() : p->tickVelocity;
 }
 
 const SceneObject* BodyObject(const ColliderState& s)

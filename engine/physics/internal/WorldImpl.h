@@ -116,6 +116,7 @@ private:
     static void PostTickThunk(btDynamicsWorld* world, btScalar dt);
     void PreTick();
     void PostTick();
+    void RefreshMoving();
 
     void Know(BodyProxy& p);
     void QueueBind(ColliderState& s);
@@ -153,6 +154,8 @@ private:
     std::vector<ColliderState*> m_bindQueue;
     std::vector<BodyProxy*> m_addQueue;
     std::vector<BodyProxy*> m_writeOrder; // bodies, parents before children
+    std::vector<BodyProxy*> m_moving;     // dynamic bodies in Bullet: what a tick moves
+    bool m_movingDirty = true;
     std::vector<Collider*> m_scratch;
     bool m_writeOrderDirty = true;
 
