@@ -22,6 +22,18 @@ void PoseFollower::OnStart()
     m_animator = GetComponentInParent<Animator>();
     m_restPosition = GetTransform().LocalPosition();
     m_restRotation = GetTransform().LocalRotation();
+    m_restPivot = m_restRotation * pivot;
+    m_restPivotOf = pivot;
+}
+
+const Vector3& PoseFollower::RestPivot()
+{
+    if (pivot.x != m_restPivotOf.x || pivot.y != m_restPivotOf.y || pivot.z != m_restPivotOf.z)
+    {
+        m_restPivot = m_restRotation * pivot;
+        m_restPivotOf = pivot;
+    }
+    return m_restPivot;
 }
 
 void PoseFollower::PoseOffset(int pose, float phase, Vector3& position, Quaternion& rotation) const
@@ -59,7 +71,7 @@ void PoseFollower::KeepJoined()
     if (!parent) return;
     // The limb keeps the turn the physics gave it, but its joint point is put back where the
     // body holds it, so a stretched joint never shows the limb apart from the body.
-    const Vector3 socket = parent->TransformPoint(m_restPosition + m_restRotation * pivot);
+    const Vector3 socket = parent->TransformPoint(m_restPosition + RestPivot());
     t.SetPosition(socket - t.Rotation() * pivot);
 }
 
@@ -89,10 +101,9 @@ void PoseFollower::OnLateUpdate()
     Quaternion rotation;
     PoseOffset(static_cast<int>(animator->Pose()), animator->Phase(), position, rotation);
     // Turn about the pivot rather than the part's centre.
-    const Vector3 pivotShift = m_restRotation * pivot - m_restRotation * (rotation * pivot);
-    Transform& t = GetTransform();
-    t.SetLocalPosition(m_restPosition + position + pivotShift);
-    t.SetLocalRotation(m_restRotation * rotation);
+    const Vector3 pivotShift = RestPivot() - m_restRotation * (rotation * pivot);
+    GetTransform().SetLocalPositionAndRotation(m_restPosition + position + pivotShift,
+                                               m_restRotation * rotation);
 }
 
 void PoseFollower::Register(Registry& r)

@@ -64,6 +64,10 @@ private:
     std::uint32_t m_bodyVersion = ~0u;
     Vector3 m_restPosition;
     Quaternion m_restRotation;
+    // The pivot turned by the rest rotation, for the pivot it was made from (a public field).
+    const Vector3& RestPivot();
+    Vector3 m_restPivot;
+    Vector3 m_restPivotOf;
 };
 
 } // namespace engine

@@ -28,7 +28,9 @@ int CountOf(const std::map<std::string, int, std::less<>>& counts, std::string_v
 
 NullAudioBackend::NullAudioBackend()
 {
-    m_sources.reserve(16);
+    // Sources are made at a component's first play: room for a full station's passengers keeps
+    // those first plays from growing the table mid-game.
+    m_sources.reserve(k_ReservedSources);
 }
 
 double NullAudioBackend::Now()

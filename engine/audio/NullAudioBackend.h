@@ -36,6 +36,8 @@ public:
     };
     /// Number of recent plays kept by Recent().
     static constexpr std::size_t k_RecentCapacity = 64;
+    /// Sources the backend has room for before its table grows.
+    static constexpr std::size_t k_ReservedSources = 1100;
 
     /// A backend with no sources and listener volume 1.
     NullAudioBackend();

@@ -22,6 +22,8 @@ public:
         m_entries.push_back(Entry{Ref<Object>(owner), owner != nullptr, std::move(fn), ++m_nextId, false});
         return m_nextId;
     }
+    /// Makes room for `count` handlers, so adding up to that many later does not allocate.
+    void Reserve(std::size_t count) { m_entries.reserve(count); }
     /// Removes the handler with this id; unknown ids are ignored.
     void Remove(Id id)
     {

@@ -19,10 +19,6 @@ Component::~Component()
     }
 }
 
-Transform& Component::GetTransform() const
-{
-    return m_object->GetTransform();
-}
 const std::string& Component::Name() const
 {
     return m_object->Name();

@@ -33,6 +33,8 @@ Object::Object()
     {
         m_slot = static_cast<std::uint32_t>(t.generations.size());
         t.generations.push_back(0);
+        s_generations = t.generations.data();
+        s_slotCount = static_cast<std::uint32_t>(t.generations.size());
     }
     m_generation = ++t.generations[m_slot]; // becomes odd: alive
 }
@@ -49,12 +51,6 @@ void Object::ReleaseHandle()
     HandleTable& t = Table();
     ++t.generations[m_slot]; // even: dead; every old handle now mismatches
     t.freeSlots.push_back(m_slot);
-}
-
-bool Object::IsAlive(std::uint32_t slot, std::uint32_t generation)
-{
-    const HandleTable& t = Table();
-    return slot < t.generations.size() && t.generations[slot] == generation;
 }
 
 } // namespace engine

@@ -24,7 +24,10 @@ public:
     std::uint32_t HandleGeneration() const { return m_generation; }
 
     /// True while the object with this slot and generation exists.
-    static bool IsAlive(std::uint32_t slot, std::uint32_t generation);
+    static bool IsAlive(std::uint32_t slot, std::uint32_t generation)
+    {
+        return slot < s_slotCount && s_generations[slot] == generation;
+    }
 
 protected:
     /// Makes every handle to this object read none from now on (destruction that frees memory later).
@@ -33,6 +36,10 @@ protected:
     std::string m_name;
 
 private:
+    // The handle table's generations (kept in Object.cpp), seen here so every Ref checks inline.
+    inline static const std::uint32_t* s_generations = nullptr;
+    inline static std::uint32_t s_slotCount = 0;
+
     std::uint32_t m_slot;
     std::uint32_t m_generation;
     bool m_handleReleased = false;

@@ -169,6 +169,12 @@ template <class T> T* SceneObject::GetComponentInParent() const
     return FindInParents<T>(m_transform);
 }
 
+// Inline: components reach their transform many times a frame.
+inline Transform& Component::GetTransform() const
+{
+    return m_object->GetTransform();
+}
+
 template <class T> T* Component::GetComponent() const
 {
     return m_object->GetComponent<T>();

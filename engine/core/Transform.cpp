@@ -84,6 +84,13 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& r)
     SetRotation(r);
 }
 
+void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& r)
+{
+    m_localPosition = p;
+    m_localRotation = r;
+    Invalidate();
+}
+
 void Transform::SetLocalScale(const Vector3& s)
 {
     m_localScale = s;

@@ -25,6 +25,7 @@ public:
     Quaternion LocalRotation() const { return m_localRotation; }
     void SetLocalRotation(const Quaternion& r);
     void SetPositionAndRotation(const Vector3& p, const Quaternion& r);
+    void SetLocalPositionAndRotation(const Vector3& p, const Quaternion& r);
     /// Euler angles in degrees.
     Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
     void SetEulerAngles(const Vector3& e) { SetRotation(Quaternion::Euler(e)); }

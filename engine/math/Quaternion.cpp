@@ -11,6 +11,11 @@ namespace engine
 
 Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg)
 {
+    // A turn about one axis (most turns a frame) needs one sine-cosine pair, not three, and the
+    // products with the two identities give the same turn.
+    if (yDeg == 0 && zDeg == 0) return FromGlm(glm::angleAxis(glm::radians(xDeg), glm::vec3(1, 0, 0)));
+    if (xDeg == 0 && zDeg == 0) return FromGlm(glm::angleAxis(glm::radians(yDeg), glm::vec3(0, 1, 0)));
+    if (xDeg == 0 && yDeg == 0) return FromGlm(glm::angleAxis(glm::radians(zDeg), glm::vec3(0, 0, 1)));
     glm::quat qx = glm::angleAxis(glm::radians(xDeg), glm::vec3(1, 0, 0));
     glm::quat qy = glm::angleAxis(glm::radians(yDeg), glm::vec3(0, 1, 0));
     glm::quat qz = glm::angleAxis(glm::radians(zDeg), glm::vec3(0, 0, 1));
@@ -87,14 +92,6 @@ Vector3 Quaternion::EulerAngles() const
     return {wrap(ax), wrap(ay), wrap(az)};
 }
 
-Quaternion Quaternion::operator*(const Quaternion& o) const
-{
-    return FromGlm(ToGlm(*this) * ToGlm(o));
-}
-Vector3 Quaternion::operator*(const Vector3& v) const
-{
-    return FromGlm(ToGlm(*this) * ToGlm(v));
-}
 bool Quaternion::operator==(const Quaternion& o) const
 {
     return std::fabs(x * o.x + y * o.y + z * o.z + w * o.w) > 1.0f - 1e-6f;

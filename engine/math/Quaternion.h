@@ -28,8 +28,18 @@ struct Quaternion
     /// Euler angles in degrees in [0, 360).
     Vector3 EulerAngles() const;
 
-    Quaternion operator*(const Quaternion& o) const;
-    Vector3 operator*(const Vector3& v) const;
+    // Inline: transforms and pose code multiply thousands of these a frame.
+    constexpr Quaternion operator*(const Quaternion& o) const
+    {
+        return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y + y * o.w + z * o.x - x * o.z,
+                w * o.z + z * o.w + x * o.y - y * o.x, w * o.w - x * o.x - y * o.y - z * o.z};
+    }
+    constexpr Vector3 operator*(const Vector3& v) const
+    {
+        const Vector3 uv{y * v.z - v.y * z, z * v.x - v.z * x, x * v.y - v.x * y};
+        const Vector3 uuv{y * uv.z - uv.y * z, z * uv.x - uv.z * x, x * uv.y - uv.x * y};
+        return v + ((uv * w) + uuv) * 2.0f;
+    }
     bool operator==(const Quaternion& o) const;
 };
 

@@ -30,6 +30,10 @@ constexpr float k_BrakingShare = 0.8f;
 constexpr float k_FreeApproach = 2.0f;
 // Below this speed the agent keeps its heading.
 constexpr float k_TurnMinSpeedSq = 1e-4f;
+// An agent with nowhere to go is parked once it stands still and nobody overlaps it: a push of
+// under a millimetre a frame is what is left of an overlap the crowd has pulled apart.
+constexpr float k_StillSpeedSq = 1e-8f;
+constexpr float k_StillPushSq = 1e-6f;
 constexpr std::uint8_t k_UpdateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE |
                                        DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
 
@@ -73,7 +77,10 @@ NavCrowd::~NavCrowd()
 void NavCrowd::Detach()
 {
     for (Entry& e : m_entries)
+    {
         e.slot = -1;
+        e.parked = false;
+    }
     dtFreeCrowd(m_crowd);
     m_crowd = nullptr;
     m_mesh = nullptr;
@@ -151,6 +158,7 @@ void NavCrowd::ReleaseSlot(Entry& e)
     // Slots are reused by the crowd: forget the index as soon as it is given back.
     if (m_crowd && e.slot >= 0) m_crowd->removeAgent(e.slot);
     e.slot = -1;
+    e.parked = false;
 }
 
 void NavCrowd::RemoveEntry(std::size_t index)
@@ -220,7 +228,9 @@ void NavCrowd::Resume(NavAgent& agent)
         return;
     float p[3];
     ToDt(snapped, p);
-    m_crowd->requestMoveTarget(m_entries[static_cast<std::size_t>(agent.m_entry)].slot, ref, p);
+    Entry& e = m_entries[static_cast<std::size_t>(agent.m_entry)];
+    Unpark(e);
+    m_crowd->requestMoveTarget(e.slot, ref, p);
 }
 
 void NavCrowd::Halt(NavAgent& agent)
@@ -238,10 +248,10 @@ void NavCrowd::PushParameters(NavAgent& agent)
 const dtCrowdAgent* NavCrowd::Walking(const NavAgent& agent) const
 {
     if (!m_crowd || agent.m_entry < 0 || agent.m_entry >= Count()) return nullptr;
-    const int slot = m_entries[static_cast<std::size_t>(agent.m_entry)].slot;
-    if (slot < 0) return nullptr;
-    const dtCrowdAgent* ca = m_crowd->getAgent(slot);
-    if (!ca || !ca->active || ca->state != DT_CROWDAGENT_STATE_WALKING) return nullptr;
+    const Entry& e = m_entries[static_cast<std::size_t>(agent.m_entry)];
+    if (e.slot < 0) return nullptr;
+    const dtCrowdAgent* ca = m_crowd->getAgent(e.slot);
+    if (!ca || !ca->active || (ca->state != DT_CROWDAGENT_STATE_WALKING && !e.parked)) return nullptr;
     if (!m_mesh->Mesh()->isValidPolyRef(ca->corridor.getFirstPoly())) return nullptr;
     return ca;
 }
@@ -308,7 +318,7 @@ void NavCrowd::Update(float dt)
     if (!m_crowd || !(dt > 0)) return;
 
     for (Entry& e : m_entries)
-        if (e.slot >= 0)
+        if (e.slot >= 0 && !e.parked)
             if (NavAgent* a = e.agent.Get()) ApproachEnd(e, *a);
 
     const int steps = static_cast<int>(std::ceil(dt / k_MaxCrowdStep));
@@ -329,7 +339,32 @@ void NavCrowd::Update(float dt)
             m_crowd->resetMoveTarget(e.slot); // decelerates at the agent's acceleration
             a->m_arrived = true;
         }
+        ParkIfStill(e, *ca);
     }
+}
+
+void NavCrowd::ParkIfStill(Entry& e, const dtCrowdAgent& ca)
+{
+    if (ca.targetState != DT_CROWDAGENT_TARGET_NONE || dtVlenSqr(ca.vel) > k_StillSpeedSq ||
+        dtVlenSqr(ca.disp) > k_StillPushSq)
+        return;
+    // The crowd steers, collides and moves only walking agents, but lists every agent as a
+    // neighbour: out of the walking state the agent is still an obstacle walkers avoid and push
+    // off, and costs no neighbour search, collision or surface move of its own.
+    dtCrowdAgent* parked = m_crowd->getEditableAgent(e.slot);
+    parked->state = DT_CROWDAGENT_STATE_INVALID;
+    dtVset(parked->vel, 0, 0, 0);
+    dtVset(parked->dvel, 0, 0, 0);
+    dtVset(parked->nvel, 0, 0, 0);
+    parked->nneis = 0;
+    e.parked = true;
+}
+
+void NavCrowd::Unpark(Entry& e)
+{
+    if (!e.parked) return;
+    e.parked = false;
+    if (m_crowd && e.slot >= 0) m_crowd->getEditableAgent(e.slot)->state = DT_CROWDAGENT_STATE_WALKING;
 }
 
 void NavCrowd::ApproachEnd(Entry& e, NavAgent& agent)

@@ -70,11 +70,15 @@ private:
         int slot = -1;
         Vector3 position;
         std::uint32_t stamp = 0;
+        // Standing still with nowhere to go: kept out of the crowd's own steps (see Park).
+        bool parked = false;
     };
     void ReleaseSlot(Entry& e);
     void RemoveEntry(std::size_t index);
     void ApproachEnd(Entry& e, NavAgent& agent);
     void WriteBack(Entry& e, NavAgent& agent, const dtCrowdAgent& ca, float dt);
+    void ParkIfStill(Entry& e, const dtCrowdAgent& ca);
+    void Unpark(Entry& e);
     dtCrowdAgentParams ParametersOf(const NavAgent& agent) const;
 
     dtCrowd* m_crowd = nullptr;

@@ -21,6 +21,11 @@ namespace game
 void TrainController::OnStart()
 {
     trainSpawner = TrainSpawner::Instance();
+    // A train holds an arrival handler of each kind at a time; room for a spare of each, made
+    // now rather than at the first departure.
+    m_stationHandlers.reserve(2);
+    m_endOfLineHandlers.reserve(2);
+    onReceiveToDestination.Reserve(4);
     if (trainData)
         lightsDurations = {trainData->greenLightDuration, trainData->yellowLightDuration,
                            trainData->redLightDuration};

@@ -50,6 +50,10 @@ void TrainSpawner::OnDestroy()
 
 void TrainSpawner::InstantiateTrains()
 {
+    // Trains move between the two lists at every departure, and unlocks add trains up to the
+    // slot count: room for all of them in each.
+    unUsedTrains.reserve(static_cast<std::size_t>(SlotCount()));
+    usingTrains.reserve(static_cast<std::size_t>(SlotCount()));
     for (int i = 0; i < m_NumberOfTrains; ++i)
         if (TrainController* train = CreateTrainAt(i)) unUsedTrains.emplace_back(train);
 }
@@ -150,7 +154,8 @@ void TrainSpawner::Register(engine::Registry& r)
         .Field("m_EndDestinationX", &TrainSpawner::m_EndDestinationX)
         .Field("trainPrefab", &TrainSpawner::trainPrefab)
         .Field("spawnPoints", &TrainSpawner::spawnPoints)
-        .Field("trainsData", &TrainSpawner::trainsData).Required()
+        .Field("trainsData", &TrainSpawner::trainsData)
+        .Required()
         .Field("stopSpawn", &TrainSpawner::stopSpawn)
         .Field("spawnMode", &TrainSpawner::spawnMode);
 }

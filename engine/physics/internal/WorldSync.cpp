@@ -256,9 +256,12 @@ void WorldSync::SyncJoints(WorldImpl& w)
         BodyProxy* b = rb && !rb->IsDestroying() ? &rb->Proxy() : nullptr;
         const bool ready = a && b && a != b && a->inWorld && b->inWorld;
         if (s->constraint && (!ready || s->a != a || s->b != b)) w.Unlink(*s);
-        if (!s->constraint && ready) w.Link(*s, *a, *b);
-        if (s->constraint) w.Suspend(*s, a->parked || b->parked);
+        if (!s->constraint && ready)
+            w.Link(*s, *a, *b);
+        else if (s->constraint)
+            w.Suspend(*s, a->parked || b->parked);
     }
+    w.SettleNewLinks();
 }
 
 void WorldSync::WriteBack(WorldImpl& w)

@@ -41,6 +41,22 @@ TEST_F(TransformTest, ChildFollowsParentPositionRotationAndScale)
     ExpectNear(child.LossyScale(), {2, 2, 2});
 }
 
+TEST_F(TransformTest, SettingLocalPositionAndRotationTogetherMovesTheSubtreeOnce)
+{
+    Transform& parent = Make("P", {10, 0, 0});
+    Transform& child = SceneObject::Create("C", &parent)->GetTransform();
+    child.SetLocalPosition({0, 0, 1});
+    ExpectNear(child.Position(), {10, 0, 1});
+    const std::uint32_t parentStamp = parent.ChangeStamp();
+    const std::uint32_t childStamp = child.ChangeStamp();
+    parent.SetLocalPositionAndRotation({0, 5, 0}, Quaternion::Euler(0, 90, 0));
+    EXPECT_GT(parent.ChangeStamp(), parentStamp);
+    EXPECT_GT(child.ChangeStamp(), childStamp);
+    ExpectNear(parent.LocalPosition(), {0, 5, 0});
+    ExpectNear(child.Position(), {1, 5, 0});
+    ExpectNear(child.Forward(), {1, 0, 0});
+}
+
 struct ReparentCase
 {
     bool worldPositionStays;

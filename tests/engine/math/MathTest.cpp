@@ -5,7 +5,8 @@
 
 using namespace engine;
 
-namespace {
+namespace
+{
 
 void ExpectNear(const Vector3& a, const Vector3& b, float eps = 1e-4f)
 {
@@ -49,5 +50,39 @@ TEST(QuaternionTest, EulerRoundTripAndLookRotation)
     const Matrix4x4 m = Matrix4x4::TRS({1, 2, 3}, Quaternion::Euler(0, 90, 0), {2, 2, 2});
     ExpectNear(m.Inverse().MultiplyPoint3x4(m.MultiplyPoint3x4({4, 5, 6})), {4, 5, 6});
 }
+
+// Turns about one axis take a shorter path than three-axis angles: each must still turn the right
+// way about the right axis, and products and rotated vectors must agree with the turns' meaning.
+struct OneAxisCase
+{
+    Vector3 euler;
+    Vector3 axis;
+    float degrees;
+    Vector3 turned; // where +Z ends up
+};
+
+class OneAxisTurnTest : public ::testing::TestWithParam<OneAxisCase>
+{
+};
+
+TEST_P(OneAxisTurnTest, MatchesTheTurnAboutThatAxis)
+{
+    const OneAxisCase& c = GetParam();
+    const Quaternion q = Quaternion::Euler(c.euler);
+    EXPECT_TRUE(q == Quaternion::AngleAxis(c.degrees, c.axis));
+    ExpectNear(q * Vector3::Forward(), c.turned);
+    ExpectNear((q * q.Inverse()) * Vector3{1, 2, 3}, {1, 2, 3});
+    ExpectNear((q * q) * Vector3::Forward(), q * (q * Vector3::Forward()));
+    const Quaternion mixed = Quaternion::Euler(c.euler + Vector3{1e-3f, 0, 0});
+    ExpectNear(mixed * Vector3::Forward(), c.turned, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Axes, OneAxisTurnTest,
+                         ::testing::Values(OneAxisCase{{90, 0, 0}, {1, 0, 0}, 90, {0, -1, 0}},
+                                           OneAxisCase{{-30, 0, 0}, {1, 0, 0}, -30, {0, 0.5f, 0.8660254f}},
+                                           OneAxisCase{{0, 90, 0}, {0, 1, 0}, 90, {1, 0, 0}},
+                                           OneAxisCase{{0, 180, 0}, {0, 1, 0}, 180, {0, 0, -1}},
+                                           OneAxisCase{{0, 0, 45}, {0, 0, 1}, 45, {0, 0, 1}},
+                                           OneAxisCase{{0, 0, 0}, {0, 1, 0}, 0, {0, 0, 1}}));
 
 } // namespace

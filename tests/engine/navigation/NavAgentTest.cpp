@@ -458,6 +458,69 @@ TEST_F(PlatformTest, AgentsWalkingTowardsEachOtherKeepApart)
     EXPECT_LT(FlatDistance(b.GetTransform().Position(), {-8, 0, 37}), 0.5f);
 }
 
+// Agents with nowhere to go stand out of the crowd's own steps; walkers must still meet them.
+TEST_F(PlatformTest, AWalkerGoesRoundAnAgentStandingInItsWay)
+{
+    NavAgent& standing = AddAgent({0, 0, 37});
+    Run(60);
+    const Vector3 stood = standing.GetTransform().Position();
+    NavAgent& walker = AddAgent({-8, 0, 37});
+    ASSERT_TRUE(walker.SetDestination({8, 0, 37}));
+    float closest = 1e9f;
+    for (int i = 0; i < 360; ++i)
+    {
+        Run(1);
+        closest = std::min(
+            closest, FlatDistance(walker.GetTransform().Position(), standing.GetTransform().Position()));
+    }
+    EXPECT_GE(closest, 0.8f * (walker.Radius() + standing.Radius()));
+    EXPECT_LT(FlatDistance(walker.GetTransform().Position(), {8, 0, 37}), 0.5f);
+    EXPECT_LT(FlatDistance(standing.GetTransform().Position(), stood), 0.3f) << "not shoved aside";
+    EXPECT_TRUE(standing.IsOnNavMesh());
+}
+
+TEST_F(PlatformTest, AgentsAddedOnTopOfEachOtherMoveApartBeforeStandingStill)
+{
+    std::vector<NavAgent*> pile;
+    for (int i = 0; i < 7; ++i)
+        pile.push_back(
+            &AddAgent({0.05f * static_cast<float>(i % 3), 0, 37 + 0.05f * static_cast<float>(i / 3)}));
+    Run(180);
+    for (std::size_t i = 0; i < pile.size(); ++i)
+    {
+        EXPECT_LT(pile[i]->Velocity().Magnitude(), 1e-3f) << i;
+        for (std::size_t j = i + 1; j < pile.size(); ++j)
+            EXPECT_GE(FlatDistance(pile[i]->GetTransform().Position(), pile[j]->GetTransform().Position()),
+                      0.9f * (pile[i]->Radius() + pile[j]->Radius()))
+                << i << " and " << j;
+    }
+}
+
+TEST_F(PlatformTest, AnAgentStandingAtItsDestinationReportsItAndWalksOnWhenSent)
+{
+    NavAgent& a = AddAgent({-4, 0, 37});
+    ASSERT_TRUE(a.SetDestination({0, 0, 37}));
+    ASSERT_TRUE(RunUntilStopped(a, 10));
+    Run(60);
+    EXPECT_TRUE(a.IsOnNavMesh());
+    EXPECT_TRUE(a.HasPath());
+    EXPECT_FALSE(a.PathPending());
+    EXPECT_EQ(a.Velocity(), Vector3::Zero());
+    EXPECT_LE(a.RemainingDistance(), 0.1f);
+
+    ASSERT_TRUE(a.SetDestination({5, 0, 40}));
+    Run(1);
+    EXPECT_GT(a.RemainingDistance(), 5.0f);
+    EXPECT_TRUE(RunUntilStopped(a, 10));
+    EXPECT_LE(FlatDistance(a.GetTransform().Position(), {5, 0, 40}), 0.1f);
+
+    Run(60);
+    EXPECT_TRUE(a.Warp({-6, 0, 30}));
+    EXPECT_TRUE(a.SetDestination({-6, 0, 34}));
+    EXPECT_TRUE(RunUntilStopped(a, 10));
+    EXPECT_LE(FlatDistance(a.GetTransform().Position(), {-6, 0, 34}), 0.1f);
+}
+
 TEST_F(PlatformTest, ADisabledAgentNeverReadsTheCrowdSlotGivenToAnother)
 {
     NavAgent& a = AddAgent({-10, 0, 30});

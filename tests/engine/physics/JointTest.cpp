@@ -1,6 +1,7 @@
 // Joints for ragdolls: a limb hanging from a fixed anchor by a hinge or a cone-twist joint.
 #include "PhysicsFixture.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/math/Mathf.h"
@@ -121,6 +122,33 @@ TEST_P(PendulumTest, LinkGoesWithEitherBody)
     EXPECT_LT(limbBody->Position().y, yBefore - 5.0f) << "nothing holds the limb any more";
 }
 
+// A hard kick across the arm: its step takes extra internal steps, the swing before it takes the
+// world's own count.
+TEST_P(PendulumTest, ExtraInternalStepsOnlyWhileTheLinkIsPulledApart)
+{
+    World().SetSubSteps(2);
+    World().SetJointSubSteps(6);
+    World().SetJointSolverIterations(40);
+    Steps(3);
+    ASSERT_TRUE(joint->IsConnected());
+    EXPECT_EQ(World().LastSubSteps(), 2) << "a swing under gravity pulls slowly";
+    // 60 units per second pull the anchors 1.2 apart in one step.
+    limbBody->SetVelocity({0, 60, 0});
+    Steps(1);
+    EXPECT_EQ(World().LastSubSteps(), 3);
+    float stretch = 0;
+    for (int i = 0; i < 25; ++i)
+    {
+        Steps(1);
+        stretch = std::max(stretch, std::abs(ArmLength() - k_Arm));
+    }
+    // A limit stops the whirl after it: the link holds and the world's own count comes back. (A free
+    // limb whirled this fast stretches its link by a tenth of the arm.)
+    if (GetParam().limitDegrees == 0) return;
+    EXPECT_LT(stretch, 0.05f);
+    EXPECT_EQ(World().LastSubSteps(), 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, PendulumTest,
                          ::testing::Values(JointCase{Kind::Hinge, 0}, JointCase{Kind::Hinge, 30},
                                            JointCase{Kind::ConeTwist, 0}, JointCase{Kind::ConeTwist, 30}),
@@ -145,6 +173,19 @@ TEST_F(PhysicsFixture, LinkedPartsDoNotCollideWithEachOther)
     Steps(20);
     EXPECT_NEAR(a->GetTransform().Position().x, 0.0f, 1e-3f);
     EXPECT_NEAR(b->GetTransform().Position().x, 0.5f, 1e-3f);
+}
+
+TEST_F(PhysicsFixture, BodiesWithoutJointsTakeTheWorldsOwnInternalSteps)
+{
+    World().SetJointSubSteps(6);
+    SceneObject* o = Make("Fast", {0, 5, 0});
+    AddBody(o, false).SetVelocity({0, 0, 500});
+    AddShape(o, Shape::Sphere);
+    Steps(2);
+    EXPECT_EQ(World().LastSubSteps(), 1);
+    EXPECT_EQ(World().JointSubSteps(), 6);
+    World().SetJointSubSteps(0);
+    EXPECT_EQ(World().JointSubSteps(), 1) << "at least one";
 }
 
 } // namespace
