@@ -61,9 +61,26 @@ public:
     bool IsInvoking(std::string_view name = {}) const;
 
     /// Physics callbacks, delivered after the physics step to the components of both objects.
-    virtual void OnTriggerEnter(Collider& other) { (void)other; }
-    virtual void OnTriggerExit(Collider& other) { (void)other; }
-    virtual void OnCollisionEnter(const Collision& collision) { (void)collision; }
+    /// The base versions mark the component, so the physics stops tracking contacts nobody hears.
+    virtual void OnTriggerEnter(Collider& other)
+    {
+        (void)other;
+        m_wantsTriggerEnter = false;
+    }
+    virtual void OnTriggerExit(Collider& other)
+    {
+        (void)other;
+        m_wantsTriggerExit = false;
+    }
+    virtual void OnCollisionEnter(const Collision& collision)
+    {
+        (void)collision;
+        m_wantsCollisionEnter = false;
+    }
+    /// False once a trigger report reached the base versions of both trigger callbacks.
+    bool WantsTriggers() const { return m_wantsTriggerEnter || m_wantsTriggerExit; }
+    /// False once a collision report reached the base OnCollisionEnter.
+    bool WantsCollisions() const { return m_wantsCollisionEnter; }
 
     /// True once destruction was requested.
     bool IsDestroying() const { return m_destroyRequested; }
@@ -97,6 +114,9 @@ private:
     bool m_wantsUpdate = true;
     bool m_wantsLateUpdate = true;
     bool m_wantsFixedUpdate = true;
+    bool m_wantsTriggerEnter = true;
+    bool m_wantsTriggerExit = true;
+    bool m_wantsCollisionEnter = true;
     std::size_t m_liveIndex = static_cast<std::size_t>(-1);
 };
 

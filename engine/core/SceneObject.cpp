@@ -54,6 +54,7 @@ Component& SceneObject::AddComponent(std::unique_ptr<Component> component)
     c.m_runtime = &rt;
     m_components.push_back(std::move(component));
     ++m_componentsVersion;
+    ++s_anyComponentsVersion;
     rt.AddLive(c);
     Lifecycle::Refresh(c);
     return c;

@@ -78,6 +78,8 @@ public:
     const std::vector<std::unique_ptr<Component>>& Components() const { return m_components; }
     /// Changes whenever a component is added: lets a lookup be cached until then.
     std::uint32_t ComponentsVersion() const { return m_componentsVersion; }
+    /// Changes whenever a component is added to any object: caches of many objects check this first.
+    static std::uint32_t AnyComponentsVersion() { return s_anyComponentsVersion; }
     /// True once destruction was requested.
     bool IsDestroying() const { return m_destroyRequested; }
 
@@ -113,6 +115,7 @@ private:
     Transform* m_transform = nullptr;
     std::vector<std::unique_ptr<Component>> m_components;
     std::uint32_t m_componentsVersion = 0;
+    static inline std::uint32_t s_anyComponentsVersion = 0;
     std::string m_tag = "Untagged";
     int m_layer = 0;
     bool m_activeSelf = true;

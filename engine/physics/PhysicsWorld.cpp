@@ -95,5 +95,9 @@ std::int64_t PhysicsWorld::StepCount() const
 {
     return m_impl->StepCount();
 }
+std::size_t PhysicsWorld::TrackedPairCount() const
+{
+    return m_impl->TrackedPairCount();
+}
 
 } // namespace engine

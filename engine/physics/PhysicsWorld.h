@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -73,6 +74,8 @@ public:
     int ObjectCount() const;
     /// Number of fixed steps run so far.
     std::int64_t StepCount() const;
+    /// Touching collider pairs kept for reports after the last step (pairs nobody hears are not).
+    std::size_t TrackedPairCount() const;
 
     /// Internal world (physics sources only).
     physics_detail::WorldImpl& Impl() { return *m_impl; }

@@ -51,6 +51,18 @@ public:
     bool appliedTrigger = false;             ///< built as a trigger
     float innerRadius = 0.05f;               ///< smallest half thickness of the shape
 
+    /// Whether any component hears this collider's reports, as last worked out (ContactTracker).
+    struct Hearing
+    {
+        bool valid = false;
+        bool triggers = true;            ///< some receiver wants trigger reports
+        bool collisions = true;          ///< some receiver wants collision reports
+        const BodyProxy* body = nullptr; ///< `body` then
+        std::uint32_t version = 0;       ///< the object's components version then
+        std::uint32_t bodyVersion = 0;   ///< the body's object's components version then
+        std::uint32_t anyVersion = 0;    ///< SceneObject::AnyComponentsVersion then
+    } hearing;
+
     BodyProxy* body = nullptr;       ///< body holding this collider (compound child or carried trigger)
     std::unique_ptr<BodyProxy> lone; ///< own Bullet object (static scenery or trigger)
     btTransform local = btTransform::getIdentity(); ///< pose relative to `body`

@@ -24,14 +24,60 @@ const BodyProxy* Carrier(const ColliderState& c)
 btVector3 TickVelocity(const ColliderState& c)
 {
     const BodyProxy* p = Carrier(c);
-    return p && p->rigidBody ? p->tickVelocity : btVector3(0, 0, 0);
+    if (!p || !p->rigidBody) return btVector3(0, 0, 0);
+    // A kinematic body keeps the velocity Bullet gave it for the whole tick.
+    return p->kinematic ? p->object->getLinearVelocity() : p->tickVelocity;
+}
+
+const SceneObject* BodyObject(const ColliderState& s)
+{
+    return s.body && s.body->rigidBody ? &s.body->rigidBody->GetObject() : nullptr;
 }
 
 } // namespace
 
+void ContactTracker::Listen(ColliderState& s)
+{
+    ColliderState::Hearing& h = s.hearing;
+    const Collider& c = s.Owner();
+    const SceneObject& own = c.GetObject();
+    const SceneObject* body = BodyObject(s);
+    h = {};
+    h.valid = true;
+    h.body = s.body;
+    h.version = own.ComponentsVersion();
+    h.bodyVersion = body ? body->ComponentsVersion() : 0;
+    // A body found some other way (a mesh under a body) is not watched for changes: assume it hears.
+    if (!body && c.AttachedRigidBody()) return;
+    h.triggers = h.collisions = false;
+    for (const SceneObject* o : {&own, body == &own ? nullptr : body})
+        if (o)
+            for (const auto& component : o->Components())
+            {
+                h.triggers = h.triggers || component->WantsTriggers();
+                h.collisions = h.collisions || component->WantsCollisions();
+            }
+}
+
+bool ContactTracker::Heard(ColliderState& s, bool trigger)
+{
+    ColliderState::Hearing& h = s.hearing;
+    const std::uint32_t any = SceneObject::AnyComponentsVersion();
+    // No component added anywhere since: the objects themselves need no look.
+    if (h.valid && h.body == s.body && h.anyVersion == any) return trigger ? h.triggers : h.collisions;
+    const SceneObject* body = BodyObject(s);
+    if (!h.valid || h.body != s.body || h.version != s.Owner().GetObject().ComponentsVersion() ||
+        (body && h.bodyVersion != body->ComponentsVersion()))
+        Listen(s);
+    h.anyVersion = any;
+    return trigger ? h.triggers : h.collisions;
+}
+
 void ContactTracker::Add(ColliderState& x, ColliderState& y, bool trigger,
                          const btPersistentManifold* manifold)
 {
+    // Nobody would hear of it: not worth its place in the books.
+    if (!Heard(x, trigger) && !Heard(y, trigger)) return;
     ColliderState* a = x.id < y.id ? &x : &y;
     ColliderState* b = a == &x ? &y : &x;
     const std::uint64_t key = (static_cast<std::uint64_t>(a->id) << 32) | b->id;
@@ -190,6 +236,9 @@ void ContactTracker::Deliver()
     {
         const ContactEvent e = m_events[i]; // handlers may append
         Dispatch(e);
+        // Base callbacks reached may have marked their components as deaf: look again next time.
+        for (Collider* c : {e.a.Get(), e.b.Get()})
+            if (c) c->State().hearing.valid = false;
     }
     m_events.clear();
     m_delivering = false;

@@ -54,6 +54,9 @@ private:
         return x.key != y.key ? x.key < y.key : (x.trigger < y.trigger);
     }
     void Add(ColliderState& x, ColliderState& y, bool trigger, const btPersistentManifold* manifold);
+    // Some component on the objects that receive `s`'s reports wants this kind of report.
+    static bool Heard(ColliderState& s, bool trigger);
+    static void Listen(ColliderState& s);
     void QueueEnter(const Pair& p);
     void QueueExit(const Pair& p);
     void Dispatch(const ContactEvent& e);

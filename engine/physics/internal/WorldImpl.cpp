@@ -430,6 +430,7 @@ void WorldImpl::RebuildBody(BodyProxy& b)
 void WorldImpl::AddObject(BodyProxy& p)
 {
     if (p.inWorld) return;
+    if (p.rigidBody) m_movingDirty = true;
     if (p.CanPark())
     {
         p.inWorld = p.parked = p.poseStale = true;
@@ -477,6 +478,7 @@ void WorldImpl::Repark(BodyProxy& b)
 void WorldImpl::RemoveObject(BodyProxy& p)
 {
     if (!p.inWorld) return;
+    if (p.rigidBody) m_movingDirty = true;
     if (!p.parked) m_world->removeRigidBody(p.object.get());
     p.inWorld = p.parked = false;
 }
@@ -642,22 +644,34 @@ void WorldImpl::PostTickThunk(btDynamicsWorld* world, btScalar)
     static_cast<WorldImpl*>(world->getWorldUserInfo())->PostTick();
 }
 
+void WorldImpl::RefreshMoving()
+{
+    if (!m_movingDirty) return;
+    m_moving.clear();
+    for (BodyProxy* b : m_bodies)
+        if (b->Simulated() && !b->kinematic) m_moving.push_back(b);
+    m_movingDirty = false;
+}
+
+// Kinematic bodies stay where they were put during a tick (their triggers followed them then), so
+// only dynamic ones need looking at around it.
 void WorldImpl::PreTick()
 {
-    for (BodyProxy* b : m_bodies)
-        if (b->Simulated()) b->tickVelocity = b->object->getLinearVelocity();
+    RefreshMoving();
+    for (BodyProxy* b : m_moving)
+        b->tickVelocity = b->object->getLinearVelocity();
 }
 
 void WorldImpl::PostTick()
 {
-    for (BodyProxy* b : m_bodies)
-        if (b->Simulated()) FollowTriggers(*b);
-    for (BodyProxy* b : m_bodies)
-        if (b->Simulated()) TriggerSweeper::Sweep(*m_world, *b, m_contacts);
+    for (BodyProxy* b : m_moving)
+        FollowTriggers(*b);
+    for (BodyProxy* b : m_moving)
+        TriggerSweeper::Sweep(*m_world, *b, m_contacts);
     m_contacts.CollectManifolds(*m_dispatcher);
     m_contacts.EndTick();
-    for (BodyProxy* b : m_bodies)
-        if (b->Simulated()) b->lastTick = b->object->getWorldTransform();
+    for (BodyProxy* b : m_moving)
+        b->lastTick = b->object->getWorldTransform();
 }
 
 bool WorldImpl::Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastHit& hit,

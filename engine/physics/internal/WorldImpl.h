@@ -105,6 +105,8 @@ public:
     int ObjectCount() const { return m_world->getNumCollisionObjects(); }
     /// Fixed steps run so far.
     std::int64_t StepCount() const { return m_steps; }
+    /// Touching pairs the contact books hold.
+    std::size_t TrackedPairCount() const { return m_contacts.TouchingCount(); }
 
 private:
     friend class WorldSync;
@@ -126,6 +128,7 @@ private:
     static void PostTickThunk(btDynamicsWorld* world, btScalar dt);
     void PreTick();
     void PostTick();
+    void RefreshMoving();
 
     void Know(BodyProxy& p);
     void QueueBind(ColliderState& s);
@@ -166,6 +169,8 @@ private:
     std::vector<ColliderState*> m_bindQueue;
     std::vector<BodyProxy*> m_addQueue;
     std::vector<BodyProxy*> m_writeOrder; // bodies, parents before children
+    std::vector<BodyProxy*> m_moving;     // dynamic bodies in Bullet: what a tick moves
+    bool m_movingDirty = true;
     std::vector<Collider*> m_scratch;
     bool m_writeOrderDirty = true;
 

@@ -188,7 +188,11 @@ void WorldSync::SyncColliders(WorldImpl& w)
         const btTransform local = w.LocalInBody(c, *b.rigidBody);
         if (NearlyEqual(local, s->local)) continue;
         s->local = local;
-        if (s->lone) continue;
+        if (s->lone)
+        {
+            s->lone->object->setWorldTransform(b.object->getWorldTransform() * local);
+            continue;
+        }
         const auto it = std::find(b.children.begin(), b.children.end(), s);
         if (b.compound && it != b.children.end())
             b.compound->updateChildTransform(static_cast<int>(it - b.children.begin()), local);
@@ -216,30 +220,25 @@ void WorldSync::SyncBodies(WorldImpl& w)
                                      b->hasTurn ? FromBt(b->moveRotation) : t.Rotation());
             b->hasMove = b->hasTurn = false;
         }
-        if (b->parked) continue;
+        if (b->parked || t.ChangeStamp() == b->stamp) continue;
         btRigidBody& o = *b->object;
+        const btTransform pose = PoseOf(t);
+        b->stamp = t.ChangeStamp();
         if (b->kinematic)
         {
             // Bullet derives the kinematic velocity from the last and the new pose (an unmoved
             // transform keeps the pose it has, and a velocity of zero).
-            if (t.ChangeStamp() != b->stamp)
-            {
-                o.setWorldTransform(PoseOf(t));
-                b->stamp = t.ChangeStamp();
-            }
+            o.setWorldTransform(pose);
         }
-        else if (t.ChangeStamp() != b->stamp)
+        else
         {
-            const btTransform pose = PoseOf(t);
-            b->stamp = t.ChangeStamp();
-            if (!NearlyEqual(pose, o.getWorldTransform()))
-            {
-                o.setWorldTransform(pose);
-                o.setInterpolationWorldTransform(pose);
-                o.activate(true);
-                b->lastTick = pose; // a jump is not a sweep
-            }
+            if (NearlyEqual(pose, o.getWorldTransform())) continue;
+            o.setWorldTransform(pose);
+            o.setInterpolationWorldTransform(pose);
+            o.activate(true);
+            b->lastTick = pose; // a jump is not a sweep
         }
+        // Carried triggers stay put otherwise: they were placed when the body last moved.
         w.FollowTriggers(*b);
     }
 }
