@@ -15,6 +15,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/data/Registry.h"
 #include "engine/data/SceneData.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/Screenshot.h"
 #include "engine/storage/KeyValueStore.h"
@@ -110,16 +111,21 @@ void BM_StationFrame(benchmark::State& state)
 
         AllocationScope allocations;
         double flying = 0;
+        double subSteps = 0;
+        const engine::PhysicsWorld& world = rt.Module<engine::PhysicsWorld>();
         for (auto _ : state)
         {
             step();
             flying += game::RagdollPhysicsSettings::FlyingCount();
+            subSteps += world.LastSubSteps();
         }
         state.counters["allocs/frame"] =
             benchmark::Counter(static_cast<double>(allocations.Count()), benchmark::Counter::kAvgIterations);
         state.counters["inGamePeople"] = population.inGamePeople;
-        // Ragdolls in flight, on average: each flight makes every body take the extra sub-steps.
+        // Ragdolls in flight, on average, and the internal steps a fixed step took (sampled once a
+        // frame): sub-steps cost every body of the world.
         state.counters["flying"] = benchmark::Counter(flying, benchmark::Counter::kAvgIterations);
+        state.counters["subSteps"] = benchmark::Counter(subSteps, benchmark::Counter::kAvgIterations);
         SaveScreenshot(passengers, static_cast<int>(state.range(1)));
         engine::KeyValueStore::SetCurrent(nullptr);
     }

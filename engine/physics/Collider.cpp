@@ -53,6 +53,12 @@ bool Collider::IsDormant() const
     return m_state->dormant;
 }
 
+void Collider::OnCreate()
+{
+    // One made switched off is switched on later in play (a ragdoll's limbs): built ahead.
+    if (!Enabled()) Runtime::Current().Module<PhysicsWorld>().Impl().PrepareSwitchedOff(*m_state);
+}
+
 void Collider::OnEnable()
 {
     Runtime::Current().Module<PhysicsWorld>().Impl().EnableCollider(*this);

@@ -55,6 +55,7 @@ public:
     physics_detail::ColliderState& State() const { return *m_state; }
 
 protected:
+    void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
 

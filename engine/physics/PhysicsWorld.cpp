@@ -55,6 +55,26 @@ void PhysicsWorld::SetSubSteps(int n)
 {
     m_impl->SetSubSteps(n);
 }
+int PhysicsWorld::JointSolverIterations() const
+{
+    return m_impl->JointSolverIterations();
+}
+void PhysicsWorld::SetJointSolverIterations(int n)
+{
+    m_impl->SetJointSolverIterations(n);
+}
+int PhysicsWorld::JointSubSteps() const
+{
+    return m_impl->JointSubSteps();
+}
+void PhysicsWorld::SetJointSubSteps(int n)
+{
+    m_impl->SetJointSubSteps(n);
+}
+int PhysicsWorld::LastSubSteps() const
+{
+    return m_impl->LastSubSteps();
+}
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore)
 {
     m_impl->Layers().Ignore(a, b, ignore);

@@ -49,6 +49,18 @@ public:
     int SubSteps() const;
     /// Sets the internal steps per fixed step (at least 1).
     void SetSubSteps(int n);
+    /// Solver iterations of each joint (0, the default: the world's count). Only the joints' rows
+    /// take the extra passes, so a ragdoll holds together without every contact paying for them.
+    int JointSolverIterations() const;
+    /// Sets the joints' iterations (0: the world's count).
+    void SetJointSolverIterations(int n);
+    /// Most internal steps per fixed step while the bodies of a joint pull apart (default 1). Each
+    /// fixed step takes as many as its fastest joint needs, and SubSteps() at least.
+    int JointSubSteps() const;
+    /// Sets that most (at least 1).
+    void SetJointSubSteps(int n);
+    /// Internal steps the last fixed step took.
+    int LastSubSteps() const;
 
     /// Stops (or restores) contacts between layers `a` and `b` (0..31).
     void IgnoreLayerCollision(int a, int b, bool ignore);

@@ -116,6 +116,13 @@ void AutoplayBot::MoveToward(const engine::Vector2& goal)
 
 void AutoplayBot::Wait(const GameController& controller)
 {
+    // The game lifted a group after the bot had given up on it (the catch came late, or a screen
+    // over the game sent the bot back here): throw that group, or nothing ever happens again.
+    if (controller.gameState == GameState::Throwing && !controller.CollectedObjects.empty())
+    {
+        GoTo(Phase::Lifted);
+        return;
+    }
     if (!BotView::OpenTrain() || controller.gameState != GameState::Collecting ||
         !controller.CollectedObjects.empty())
         return;

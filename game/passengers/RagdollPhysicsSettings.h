@@ -1,6 +1,5 @@
 #pragma once
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
 
 namespace engine
 {
@@ -10,13 +9,16 @@ class Registry;
 namespace game
 {
 
-// What a flung ragdoll needs of the physics world to hold together. The extra internal steps cost
-// every body of the world, so they are asked for only while some ragdoll is in flight.
+// What a flung ragdoll needs of the physics world to hold together. Both settings act on joints
+// only: the extra solver passes go to joint rows, and the extra internal steps are taken only while
+// some joint's bodies pull apart fast (the moment of a fling), so a crowd standing around or a doll
+// drifting down pays nothing for them.
 class RagdollPhysicsSettings : public engine::Component
 {
 public:
+    // Solver iterations of each ragdoll joint.
     int solverIterations = 10;
-    // Internal physics steps per fixed step while any ragdoll flies.
+    // Most internal physics steps per fixed step while a joint is pulled apart.
     int flightSubSteps = 1;
 
     // A ragdoll went limp / got up again.
@@ -31,11 +33,7 @@ protected:
     void OnCreate() override;
 
 private:
-    static void Apply();
-
-    inline static engine::Ref<RagdollPhysicsSettings> s_current;
     inline static int s_flying = 0;
-    int m_baseSubSteps = 1;
 };
 
 } // namespace game

@@ -8,14 +8,17 @@
 #include "engine/physics/Joint.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/internal/BodyProxy.h"
+#include "engine/physics/internal/BulletHeap.h"
 #include "engine/physics/internal/CapsuleBoxCollision.h"
 #include "engine/physics/internal/ColliderState.h"
 #include "engine/physics/internal/JointBuilder.h"
+#include "engine/physics/internal/JointPull.h"
 #include "engine/physics/internal/JointState.h"
 #include "engine/physics/internal/Poses.h"
 #include "engine/physics/internal/RayQuery.h"
 #include "engine/physics/internal/ShapeBuilder.h"
 #include "engine/physics/internal/SingleChildCompound.h"
+#include "engine/physics/internal/SplitBroadphase.h"
 #include "engine/physics/internal/TriggerSweeper.h"
 #include "engine/physics/internal/WorldSync.h"
 
@@ -30,18 +33,11 @@ constexpr int k_ManifoldPool = 8192;
 constexpr int k_AlgorithmPool = 16384;
 
 // Bullet allocates with malloc unless told otherwise: route it through operator new, like the rest of
-// the program, so allocation counts include it. Set before main, ahead of any Bullet allocation.
-void* BulletAlloc(std::size_t size)
-{
-    return ::operator new(size);
-}
-void BulletFree(void* block)
-{
-    ::operator delete(block);
-}
+// the program, so allocation counts include it, and keep the small blocks it frees for reuse. Set
+// before main, ahead of any Bullet allocation.
 [[maybe_unused]] const bool g_bulletAllocRouted = []
 {
-    btAlignedAllocSetCustom(&BulletAlloc, &BulletFree);
+    btAlignedAllocSetCustom(&BulletHeap::Allocate, &BulletHeap::Free);
     return true;
 }();
 
@@ -81,7 +77,7 @@ WorldImpl::WorldImpl()
     m_singleChild->Install(*m_dispatcher);
     m_capsuleBox = std::make_unique<CapsuleBoxCreateFunc>();
     m_capsuleBox->Install(*m_dispatcher);
-    m_broadphase = std::make_unique<btDbvtBroadphase>();
+    m_broadphase = std::make_unique<SplitBroadphase>();
     m_solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     m_world = std::make_unique<btDiscreteDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(),
                                                         m_solver.get(), m_config.get());
@@ -99,6 +95,7 @@ WorldImpl::~WorldImpl()
     {
         if (s->constraint && !s->suspended) m_world->removeConstraint(s->constraint.get());
         s->constraint.reset();
+        s->spare.reset();
         s->a = s->b = nullptr;
         s->world = nullptr;
         s->enabled = false;
@@ -214,6 +211,19 @@ void WorldImpl::EnableCollider(Collider& c)
 void WorldImpl::DisableCollider(ColliderState& s)
 {
     Forget(s, true);
+}
+
+void WorldImpl::PrepareSwitchedOff(ColliderState& s)
+{
+    // Made switched off (a ragdoll's limbs): its shape, and room in its body's list, are made now,
+    // so switching it on at a fling allocates nothing.
+    if (s.shape) return;
+    const Collider& c = s.Owner();
+    const ShapeParams params = c.Shape();
+    if (params.kind == ShapeKind::Mesh) return;
+    ShapeBuilder::Build(c, params, c.GetTransform().LossyScale(), s);
+    if (RigidBody* rb = c.AttachedRigidBody(); rb && !c.isTrigger)
+        rb->Proxy().children.reserve(rb->Proxy().children.size() + 1);
 }
 
 void WorldImpl::ForgetCollider(ColliderState& s)
@@ -556,6 +566,21 @@ void WorldImpl::SetSolverIterations(int n)
     m_world->getSolverInfo().m_numIterations = std::max(1, n);
 }
 
+void WorldImpl::SetJointSolverIterations(int n)
+{
+    m_jointIterations = std::max(0, n);
+    for (JointState* s : m_joints)
+        if (s->constraint)
+            s->constraint->setOverrideNumSolverIterations(m_jointIterations > 0 ? m_jointIterations : -1);
+}
+
+int WorldImpl::SubStepsFor(float dt) const
+{
+    // Only a joint pulling apart fast needs the extra steps; the rest of the world would pay for them.
+    if (m_jointSubSteps <= m_subSteps) return m_subSteps;
+    return std::max(m_subSteps, JointPull::SubSteps(m_joints, dt, m_jointSubSteps));
+}
+
 // ---- stepping -----------------------------------------------------------------------------------
 
 void WorldImpl::SyncPending()
@@ -583,7 +608,7 @@ void WorldImpl::Step(float dt)
     SyncPending();
     WorldSync::SyncBodies(*this);
     WorldSync::SyncJoints(*this);
-    const int n = m_subSteps;
+    const int n = m_lastSubSteps = SubStepsFor(dt);
     const btScalar h = dt / static_cast<btScalar>(n);
     if (n > 1)
         for (BodyProxy* b : m_bodies)
@@ -652,8 +677,16 @@ void WorldImpl::Link(JointState& s, BodyProxy& a, BodyProxy& b)
     RefreshStalePose(b);
     s.constraint = JointBuilder::Build(s.Owner(), *a.object, *b.object, s);
     if (!s.constraint) return;
+    if (m_jointIterations > 0) s.constraint->setOverrideNumSolverIterations(m_jointIterations);
+    // Bullet grows each body's lists of links as links go in: they are grown here, for all of a
+    // body's links of this pass together, so a parked ragdoll's first fling allocates nothing.
+    if (!s.Owner().enableCollision)
+    {
+        a.object->addConstraintRef(s.constraint.get());
+        b.object->addConstraintRef(s.constraint.get());
+    }
     s.suspended = true;
-    Suspend(s, a.parked || b.parked);
+    m_newLinks.push_back(&s);
     s.a = &a;
     s.b = &b;
     // Linked bodies share a group so sweeps of one ignore the others.
@@ -677,10 +710,23 @@ void WorldImpl::Suspend(JointState& s, bool suspend)
         m_world->addConstraint(s.constraint.get(), !s.Owner().enableCollision);
 }
 
+void WorldImpl::SettleNewLinks()
+{
+    for (JointState* s : m_newLinks)
+    {
+        if (!s->constraint || !s->a || !s->b) continue;
+        s->a->object->removeConstraintRef(s->constraint.get());
+        s->b->object->removeConstraintRef(s->constraint.get());
+        Suspend(*s, s->a->parked || s->b->parked);
+    }
+    m_newLinks.clear();
+}
+
 void WorldImpl::Unlink(JointState& s)
 {
     if (s.constraint && !s.suspended) m_world->removeConstraint(s.constraint.get());
-    s.constraint.reset();
+    // Kept for the same two bodies coming back (a passenger given back to its pool and out again).
+    if (s.constraint) s.spare = std::move(s.constraint);
     s.a = s.b = nullptr;
 }
 

@@ -51,6 +51,8 @@ public:
     void EnableCollider(Collider& c);
     /// A collider was disabled: it leaves now, reporting exits from the triggers it was in.
     void DisableCollider(ColliderState& s);
+    /// A collider was made switched off: its shape is built ahead of its first use.
+    void PrepareSwitchedOff(ColliderState& s);
     /// A collider is being destroyed.
     void ForgetCollider(ColliderState& s);
     /// See Collider::SetDormant.
@@ -85,6 +87,16 @@ public:
     int SubSteps() const { return m_subSteps; }
     /// Sets the internal steps per fixed step (at least 1).
     void SetSubSteps(int n) { m_subSteps = n < 1 ? 1 : n; }
+    /// Solver iterations of every joint (0: the world's count).
+    int JointSolverIterations() const { return m_jointIterations; }
+    /// Sets the joints' solver iterations, for the links made already too.
+    void SetJointSolverIterations(int n);
+    /// Most internal steps per fixed step while linked bodies pull apart.
+    int JointSubSteps() const { return m_jointSubSteps; }
+    /// Sets that most (at least 1).
+    void SetJointSubSteps(int n) { m_jointSubSteps = n < 1 ? 1 : n; }
+    /// Internal steps the last fixed step took.
+    int LastSubSteps() const { return m_lastSubSteps; }
     /// The layer matrix; objects are re-added at the next step after a change.
     LayerMatrix& Layers() { return m_layers; }
     /// The layer matrix, read only.
@@ -131,6 +143,8 @@ private:
     void FollowTriggers(BodyProxy& b);
     void Link(JointState& s, BodyProxy& a, BodyProxy& b);
     void Suspend(JointState& s, bool suspend);
+    int SubStepsFor(float dt) const;
+    void SettleNewLinks();
     void DropJoints(BodyProxy& b);
     void Forget(ColliderState& s, bool report);
     btTransform LocalInBody(const Collider& c, const RigidBody& rb) const;
@@ -148,6 +162,7 @@ private:
     std::vector<BodyProxy*> m_bodies;        // every RigidBody proxy this world knows
     std::vector<ColliderState*> m_colliders; // every collider this world knows
     std::vector<JointState*> m_joints;       // every joint this world knows
+    std::vector<JointState*> m_newLinks;     // linked in this pass over the joints, not settled yet
     std::vector<ColliderState*> m_bindQueue;
     std::vector<BodyProxy*> m_addQueue;
     std::vector<BodyProxy*> m_writeOrder; // bodies, parents before children
@@ -157,6 +172,9 @@ private:
     LayerMatrix m_layers;
     btVector3 m_gravity{0, -9.81f, 0};
     int m_subSteps = 1;
+    int m_jointIterations = 0;
+    int m_jointSubSteps = 1;
+    int m_lastSubSteps = 1;
     std::uint32_t m_nextId = 1;
     int m_nextJointGroup = 1;
     std::int64_t m_steps = 0;

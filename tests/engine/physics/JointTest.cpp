@@ -1,6 +1,7 @@
 // Joints for ragdolls: a limb hanging from a fixed anchor by a hinge or a cone-twist joint.
 #include "PhysicsFixture.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/math/Mathf.h"
@@ -121,6 +122,70 @@ TEST_P(PendulumTest, LinkGoesWithEitherBody)
     EXPECT_LT(limbBody->Position().y, yBefore - 5.0f) << "nothing holds the limb any more";
 }
 
+// The link dropped and made again (a ragdoll given back to its pool and out again) takes the limits
+// the joint has by then, whatever it had before.
+TEST_P(PendulumTest, LinkMadeAgainTakesTheLimitsAsTheyAreNow)
+{
+    Steps(5);
+    ASSERT_TRUE(joint->IsConnected());
+    joint->SetEnabled(false);
+    Steps(1);
+    ASSERT_FALSE(joint->IsConnected());
+    constexpr float k_Limit = 10;
+    if (auto* h = dynamic_cast<HingeJoint*>(joint))
+    {
+        h->useLimits = true;
+        h->limitMin = -k_Limit;
+        h->limitMax = k_Limit;
+    }
+    else
+    {
+        auto* c = static_cast<ConeTwistJoint*>(joint);
+        c->swing1Limit = c->swing2Limit = k_Limit;
+    }
+    // Back where the link was first made, at rest.
+    limb->GetTransform().SetPositionAndRotation({k_Arm, 5, 0}, Quaternion::Identity());
+    limbBody->SetVelocity({0, 0, 0});
+    limbBody->SetAngularVelocity({0, 0, 0});
+    joint->SetEnabled(true);
+    float lowest = 5.0f;
+    for (int i = 0; i < 100; ++i)
+    {
+        Steps(1);
+        lowest = std::min(lowest, limbBody->Position().y);
+    }
+    EXPECT_TRUE(joint->IsConnected());
+    EXPECT_NEAR(ArmLength(), k_Arm, 0.03f);
+    EXPECT_GT(lowest, 5.0f - k_Arm * std::sin((k_Limit + 4) * Mathf::Deg2Rad)) << "the new limit holds";
+}
+
+// A hard kick across the arm: its step takes extra internal steps, the swing before it takes the
+// world's own count.
+TEST_P(PendulumTest, ExtraInternalStepsOnlyWhileTheLinkIsPulledApart)
+{
+    World().SetSubSteps(2);
+    World().SetJointSubSteps(6);
+    World().SetJointSolverIterations(40);
+    Steps(3);
+    ASSERT_TRUE(joint->IsConnected());
+    EXPECT_EQ(World().LastSubSteps(), 2) << "a swing under gravity pulls slowly";
+    // 60 units per second pull the anchors 1.2 apart in one step.
+    limbBody->SetVelocity({0, 60, 0});
+    Steps(1);
+    EXPECT_EQ(World().LastSubSteps(), 3);
+    float stretch = 0;
+    for (int i = 0; i < 25; ++i)
+    {
+        Steps(1);
+        stretch = std::max(stretch, std::abs(ArmLength() - k_Arm));
+    }
+    // A limit stops the whirl after it: the link holds and the world's own count comes back. (A free
+    // limb whirled this fast stretches its link by a tenth of the arm.)
+    if (GetParam().limitDegrees == 0) return;
+    EXPECT_LT(stretch, 0.05f);
+    EXPECT_EQ(World().LastSubSteps(), 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, PendulumTest,
                          ::testing::Values(JointCase{Kind::Hinge, 0}, JointCase{Kind::Hinge, 30},
                                            JointCase{Kind::ConeTwist, 0}, JointCase{Kind::ConeTwist, 30}),
@@ -145,6 +210,19 @@ TEST_F(PhysicsFixture, LinkedPartsDoNotCollideWithEachOther)
     Steps(20);
     EXPECT_NEAR(a->GetTransform().Position().x, 0.0f, 1e-3f);
     EXPECT_NEAR(b->GetTransform().Position().x, 0.5f, 1e-3f);
+}
+
+TEST_F(PhysicsFixture, BodiesWithoutJointsTakeTheWorldsOwnInternalSteps)
+{
+    World().SetJointSubSteps(6);
+    SceneObject* o = Make("Fast", {0, 5, 0});
+    AddBody(o, false).SetVelocity({0, 0, 500});
+    AddShape(o, Shape::Sphere);
+    Steps(2);
+    EXPECT_EQ(World().LastSubSteps(), 1);
+    EXPECT_EQ(World().JointSubSteps(), 6);
+    World().SetJointSubSteps(0);
+    EXPECT_EQ(World().JointSubSteps(), 1) << "at least one";
 }
 
 } // namespace

@@ -84,6 +84,18 @@ TEST_F(AutoplayBotTest, HoldsAGroupGatheredInTimeUntilTheNextTrainOpens)
     EXPECT_TRUE(RunUntil([&] { return Tally().Throws() == 1; }, 120));
 }
 
+TEST_F(AutoplayBotTest, ThrowsAGroupTheGameLiftedWhileItWasWaiting)
+{
+    const auto cluster = Crowd();
+    doors->Open();
+    GatherAndLift({cluster[0], cluster[1]});
+    ASSERT_EQ(controller->gameState, game::GameState::Throwing);
+    game::InstallAutoplay(rt);
+    ASSERT_TRUE(RunUntil([&] { return Tally().Throws() > 0; }, 600)) << "the lifted group is never thrown";
+    EXPECT_EQ(Tally().Flung(), 2);
+    EXPECT_EQ(controller->gameState, game::GameState::Collecting);
+}
+
 // What a run leaves behind, to compare a run with its replay.
 struct Outcome
 {
