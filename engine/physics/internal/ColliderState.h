@@ -42,7 +42,6 @@ public:
     bool enabled = false;       ///< the component is active and enabled
     bool bindQueued = false;    ///< waits in the world's bind queue
     bool dormant = false;       ///< a trigger that pairs only with awake triggers
-    bool quiet = false;         ///< its new pairs in the next tick start without events
 
     std::unique_ptr<btCollisionShape> shape; ///< the built shape (scale applied)
     std::unique_ptr<MeshData> mesh;          ///< triangles of a mesh shape

@@ -73,6 +73,12 @@ bool ContactTracker::Heard(ColliderState& s, bool trigger)
     return trigger ? h.triggers : h.collisions;
 }
 
+std::uint64_t ContactTracker::KeyOf(const ColliderState& x, const ColliderState& y)
+{
+    const std::uint32_t lo = std::min(x.id, y.id), hi = std::max(x.id, y.id);
+    return (static_cast<std::uint64_t>(lo) << 32) | hi;
+}
+
 void ContactTracker::Add(ColliderState& x, ColliderState& y, bool trigger,
                          const btPersistentManifold* manifold)
 {
@@ -80,8 +86,7 @@ void ContactTracker::Add(ColliderState& x, ColliderState& y, bool trigger,
     if (!Heard(x, trigger) && !Heard(y, trigger)) return;
     ColliderState* a = x.id < y.id ? &x : &y;
     ColliderState* b = a == &x ? &y : &x;
-    const std::uint64_t key = (static_cast<std::uint64_t>(a->id) << 32) | b->id;
-    m_current.push_back({key, trigger, a, b, manifold});
+    m_current.push_back({KeyOf(x, y), trigger, a, b, manifold});
 }
 
 void ContactTracker::CollectManifolds(btDispatcher& dispatcher)
@@ -137,7 +142,7 @@ void ContactTracker::EndTick()
         if (j == m_touching.size() || (i < m_current.size() && Less(m_current[i], m_touching[j])))
         {
             const Pair& p = m_current[i++];
-            if (!p.a->quiet && !p.b->quiet) QueueEnter(p);
+            if (std::find(m_quiet.begin(), m_quiet.end(), p.key) == m_quiet.end()) QueueEnter(p);
         }
         else if (i == m_current.size() || Less(m_touching[j], m_current[i]))
             QueueExit(m_touching[j++]);
@@ -149,16 +154,12 @@ void ContactTracker::EndTick()
     }
     m_touching.swap(m_current);
     m_current.clear();
-    for (ColliderState* s : m_quiet)
-        s->quiet = false;
     m_quiet.clear();
 }
 
-void ContactTracker::Quiet(ColliderState& state)
+void ContactTracker::QuietPair(ColliderState& a, ColliderState& b)
 {
-    if (state.quiet) return;
-    state.quiet = true;
-    m_quiet.push_back(&state);
+    if (&a != &b) m_quiet.push_back(KeyOf(a, b));
 }
 
 void ContactTracker::QueueEnter(const Pair& p)
@@ -211,17 +212,12 @@ void ContactTracker::Forget(ColliderState& state, bool report)
             if (involves(p)) QueueExit(p);
     std::erase_if(m_touching, involves);
     std::erase_if(m_current, involves);
-    if (state.quiet)
-    {
-        state.quiet = false;
-        std::erase(m_quiet, &state);
-    }
+    std::erase_if(m_quiet, [&state](std::uint64_t key)
+                  { return key >> 32 == state.id || (key & 0xffffffffu) == state.id; });
 }
 
 void ContactTracker::Clear()
 {
-    for (ColliderState* s : m_quiet)
-        s->quiet = false;
     m_quiet.clear();
     m_current.clear();
     m_touching.clear();

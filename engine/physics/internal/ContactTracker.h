@@ -31,8 +31,8 @@ public:
     void EndTick();
     /// Drops every pair of `state`, queueing trigger exits when `report`.
     void Forget(ColliderState& state, bool report);
-    /// The pairs `state` has in the next tick are taken as they are, without enter events.
-    void Quiet(ColliderState& state);
+    /// If `a` and `b` touch in the next tick, that is taken as it is, without an enter event.
+    void QuietPair(ColliderState& a, ColliderState& b);
     /// Delivers the queued events to the components of the objects involved.
     void Deliver();
     /// Forgets everything without events (world teardown).
@@ -49,6 +49,7 @@ private:
         ColliderState* b;
         const btPersistentManifold* manifold; ///< valid during the tick it was collected
     };
+    static std::uint64_t KeyOf(const ColliderState& x, const ColliderState& y);
     static bool Less(const Pair& x, const Pair& y)
     {
         return x.key != y.key ? x.key < y.key : (x.trigger < y.trigger);
@@ -65,7 +66,7 @@ private:
     std::vector<Pair> m_current;
     std::vector<Pair> m_touching;
     std::vector<ContactEvent> m_events;
-    std::vector<ColliderState*> m_quiet;
+    std::vector<std::uint64_t> m_quiet; ///< keys of the pairs quiet in the next tick
     bool m_delivering = false;
 };
 

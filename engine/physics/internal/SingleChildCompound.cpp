@@ -26,8 +26,9 @@ class SingleChildCompoundAlgorithm final : public btActivatingCollisionAlgorithm
 {
 public:
     SingleChildCompoundAlgorithm(const btCollisionAlgorithmConstructionInfo& info,
-                                 const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1)
-        : btActivatingCollisionAlgorithm(info, body0, body1), m_shared(info.m_manifold)
+                                 const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
+                                 ebtDispatcherQueryType query)
+        : btActivatingCollisionAlgorithm(info, body0, body1), m_shared(info.m_manifold), m_query(query)
     {
     }
 
@@ -54,7 +55,7 @@ public:
                                               body1->getCollisionObject(), pose1, -1, 0);
         const btCollisionObjectWrapper* w0 = c0 ? &child0 : body0;
         const btCollisionObjectWrapper* w1 = c1 ? &child1 : body1;
-        if (!m_child) m_child = m_dispatcher->findAlgorithm(w0, w1, m_shared, BT_CONTACT_POINT_ALGORITHMS);
+        if (!m_child) m_child = m_dispatcher->findAlgorithm(w0, w1, m_shared, m_query);
         if (!m_child) return;
         const btCollisionObjectWrapper* old0 = result->getBody0Wrap();
         const btCollisionObjectWrapper* old1 = result->getBody1Wrap();
@@ -80,6 +81,7 @@ public:
 
 private:
     btPersistentManifold* m_shared;
+    ebtDispatcherQueryType m_query;
     btCollisionAlgorithm* m_child = nullptr;
 };
 
@@ -91,21 +93,31 @@ SingleChildCompoundCreateFunc::CreateCollisionAlgorithm(btCollisionAlgorithmCons
                                                         const btCollisionObjectWrapper* body1)
 {
     if (!Simple(*body0) || !Simple(*body1))
-        return m_config
-            .getCollisionAlgorithmCreateFunc(body0->getCollisionShape()->getShapeType(),
-                                             body1->getCollisionShape()->getShapeType())
-            ->CreateCollisionAlgorithm(info, body0, body1);
+    {
+        const int t0 = body0->getCollisionShape()->getShapeType();
+        const int t1 = body1->getCollisionShape()->getShapeType();
+        btCollisionAlgorithmCreateFunc* bullets = m_query == BT_CLOSEST_POINT_ALGORITHMS
+                                                      ? m_config.getClosestPointsAlgorithmCreateFunc(t0, t1)
+                                                      : m_config.getCollisionAlgorithmCreateFunc(t0, t1);
+        return bullets->CreateCollisionAlgorithm(info, body0, body1);
+    }
     void* mem = info.m_dispatcher1->allocateCollisionAlgorithm(sizeof(SingleChildCompoundAlgorithm));
-    return new (mem) SingleChildCompoundAlgorithm(info, body0, body1);
+    return new (mem) SingleChildCompoundAlgorithm(info, body0, body1, m_query);
 }
 
 void SingleChildCompoundCreateFunc::Install(btCollisionDispatcher& dispatcher)
 {
     for (int other = 0; other < MAX_BROADPHASE_COLLISION_TYPES; ++other)
-    {
-        dispatcher.registerCollisionCreateFunc(COMPOUND_SHAPE_PROXYTYPE, other, this);
-        dispatcher.registerCollisionCreateFunc(other, COMPOUND_SHAPE_PROXYTYPE, this);
-    }
+        if (m_query == BT_CLOSEST_POINT_ALGORITHMS)
+        {
+            dispatcher.registerClosestPointsCreateFunc(COMPOUND_SHAPE_PROXYTYPE, other, this);
+            dispatcher.registerClosestPointsCreateFunc(other, COMPOUND_SHAPE_PROXYTYPE, this);
+        }
+        else
+        {
+            dispatcher.registerCollisionCreateFunc(COMPOUND_SHAPE_PROXYTYPE, other, this);
+            dispatcher.registerCollisionCreateFunc(other, COMPOUND_SHAPE_PROXYTYPE, this);
+        }
 }
 
 } // namespace engine::physics_detail

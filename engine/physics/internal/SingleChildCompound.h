@@ -10,18 +10,23 @@ namespace engine::physics_detail
 class SingleChildCompoundCreateFunc final : public btCollisionAlgorithmCreateFunc
 {
 public:
-    /// Falls back to the algorithms `config` makes for compounds with more children.
-    explicit SingleChildCompoundCreateFunc(btCollisionConfiguration& config) : m_config(config) {}
+    /// Falls back to the algorithms `config` makes for compounds with more children. `query` says
+    /// which table it serves: contacts in the step, or closest points for queries (overlap tests).
+    SingleChildCompoundCreateFunc(btCollisionConfiguration& config, ebtDispatcherQueryType query)
+        : m_config(config), m_query(query)
+    {
+    }
 
     btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
                                                    const btCollisionObjectWrapper* body0,
                                                    const btCollisionObjectWrapper* body1) override;
 
-    /// Registers this for every pair with a compound in `dispatcher`.
+    /// Registers this for every pair with a compound in `dispatcher`'s table for its query.
     void Install(btCollisionDispatcher& dispatcher);
 
 private:
     btCollisionConfiguration& m_config;
+    ebtDispatcherQueryType m_query;
 };
 
 } // namespace engine::physics_detail

@@ -73,8 +73,11 @@ WorldImpl::WorldImpl()
     info.m_defaultMaxCollisionAlgorithmPoolSize = k_AlgorithmPool;
     m_config = std::make_unique<btDefaultCollisionConfiguration>(info);
     m_dispatcher = std::make_unique<btCollisionDispatcher>(m_config.get());
-    m_singleChild = std::make_unique<SingleChildCompoundCreateFunc>(*m_config);
+    m_singleChild = std::make_unique<SingleChildCompoundCreateFunc>(*m_config, BT_CONTACT_POINT_ALGORITHMS);
     m_singleChild->Install(*m_dispatcher);
+    m_singleChildQueries =
+        std::make_unique<SingleChildCompoundCreateFunc>(*m_config, BT_CLOSEST_POINT_ALGORITHMS);
+    m_singleChildQueries->Install(*m_dispatcher);
     m_capsuleBox = std::make_unique<CapsuleBoxCreateFunc>();
     m_capsuleBox->Install(*m_dispatcher);
     m_broadphase = std::make_unique<SplitBroadphase>();
@@ -240,8 +243,58 @@ void WorldImpl::SetDormant(ColliderState& s, bool dormant)
     if (!s.lone || !s.lone->inWorld) return;
     // The broadphase judges a pair only when it starts: re-add so every overlap is judged again.
     m_contacts.Forget(s, false);
-    m_contacts.Quiet(s);
+    QuietOverlaps(s);
     Readd(*s.lone);
+}
+
+namespace
+{
+
+// Collects the colliders a lone trigger overlaps where it stands, under the pairing rules it has now.
+struct OverlapCallback final : btCollisionWorld::ContactResultCallback
+{
+    OverlapCallback(ColliderState& trigger, ContactTracker& tracker) : m_trigger(trigger), m_tracker(tracker)
+    {
+        const btBroadphaseProxy* own = trigger.lone->object->getBroadphaseHandle();
+        m_collisionFilterGroup = own->m_collisionFilterGroup;
+        m_collisionFilterMask = own->m_collisionFilterMask;
+    }
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        if (!(proxy->m_collisionFilterGroup & m_collisionFilterMask) ||
+            !(m_collisionFilterGroup & proxy->m_collisionFilterMask))
+            return false;
+        const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const auto* target = static_cast<const BodyProxy*>(obj->getUserPointer());
+        const BodyProxy& own = *m_trigger.lone;
+        return target && target->OwnerKey() != own.OwnerKey() && PairFilter::DormancyAllows(own, *target);
+    }
+
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper* w1, int, int) override
+    {
+        if (cp.getDistance() > 0) return 0;
+        const bool ownFirst = w0->getCollisionObject() == m_trigger.lone->object.get();
+        const btCollisionObject* other = (ownFirst ? w1 : w0)->getCollisionObject();
+        const auto* target = static_cast<const BodyProxy*>(other->getUserPointer());
+        if (ColliderState* c = target ? target->ColliderAt(ownFirst ? cp.m_index1 : cp.m_index0) : nullptr)
+            m_tracker.QuietPair(m_trigger, *c);
+        return 0;
+    }
+
+    ColliderState& m_trigger;
+    ContactTracker& m_tracker;
+};
+
+} // namespace
+
+void WorldImpl::QuietOverlaps(ColliderState& s)
+{
+    // Overlaps a trigger has when it wakes or falls dormant were there all along: they go on without
+    // an enter. Only those: what the next tick brings on top is news (a fling into a wagon).
+    OverlapCallback overlaps(s, m_contacts);
+    m_world->contactTest(s.lone->object.get(), overlaps);
 }
 
 void WorldImpl::Forget(ColliderState& s, bool report)

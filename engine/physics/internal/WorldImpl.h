@@ -143,6 +143,7 @@ private:
     void RemoveBodyFromWorld(BodyProxy& b);
     void DetachAll(BodyProxy& b);
     void Readd(BodyProxy& p);
+    void QuietOverlaps(ColliderState& s);
     void FollowTriggers(BodyProxy& b);
     void Link(JointState& s, BodyProxy& a, BodyProxy& b);
     void Suspend(JointState& s, bool suspend);
@@ -155,6 +156,7 @@ private:
     PairFilter m_filter; // outlives the world that points at it
     std::unique_ptr<btDefaultCollisionConfiguration> m_config;
     std::unique_ptr<SingleChildCompoundCreateFunc> m_singleChild;
+    std::unique_ptr<SingleChildCompoundCreateFunc> m_singleChildQueries; // the same for overlap tests
     std::unique_ptr<CapsuleBoxCreateFunc> m_capsuleBox;
     std::unique_ptr<btCollisionDispatcher> m_dispatcher;
     std::unique_ptr<btBroadphaseInterface> m_broadphase;

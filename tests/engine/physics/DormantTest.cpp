@@ -112,6 +112,21 @@ TEST_F(DormantSwitchTest, WakingAndFallingDormantWhileOverlappingReportNothing)
     EXPECT_TRUE(a->IsDormant());
 }
 
+TEST_F(DormantSwitchTest, AnOverlapThatBeginsInTheStepOfWakingIsReported)
+{
+    b->GetTransform().SetPosition({5, 0, 0});
+    Steps(3);
+    // Woken and moved into the other in the same frame, as a flung passenger's sensor reaching a
+    // wagon in its first step: only what was there before the wake goes without an enter.
+    a->SetDormant(false);
+    b->GetTransform().SetPosition({0.5f, 0, 0});
+    Steps(1);
+    EXPECT_EQ(aLog->Count("enter"), 1);
+    EXPECT_EQ(bLog->Count("enter"), 1);
+    Steps(3);
+    EXPECT_EQ(Events(), 2) << "once";
+}
+
 TEST_F(PhysicsFixture, KinematicBodyWithNothingToTouchStaysOutOfBulletUntilItCanMatter)
 {
     SceneObject* anchor = Make("Anchor", {0, 5, 0});
