@@ -266,6 +266,7 @@ void WorldImpl::EnableJoint(Joint& j)
         m_joints.push_back(&s);
     }
     s.enabled = true;
+    m_bodiesChanged = true;
 }
 
 void WorldImpl::DisableJoint(JointState& s)
@@ -429,7 +430,7 @@ void WorldImpl::RebuildBody(BodyProxy& b)
 void WorldImpl::AddObject(BodyProxy& p)
 {
     if (p.inWorld) return;
-    if (p.rigidBody) m_movingDirty = true;
+    if (p.rigidBody) m_movingDirty = m_bodiesChanged = true;
     if (p.CanPark())
     {
         p.inWorld = p.parked = p.poseStale = true;
@@ -477,7 +478,7 @@ void WorldImpl::Repark(BodyProxy& b)
 void WorldImpl::RemoveObject(BodyProxy& p)
 {
     if (!p.inWorld) return;
-    if (p.rigidBody) m_movingDirty = true;
+    if (p.rigidBody) m_movingDirty = m_bodiesChanged = true;
     if (!p.parked) m_world->removeRigidBody(p.object.get());
     p.inWorld = p.parked = false;
 }
