@@ -339,7 +339,10 @@ void WorldImpl::Bind(ColliderState& s)
     int flags = o.getCollisionFlags() &
                 ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
                   btCollisionObject::CF_NO_CONTACT_RESPONSE);
-    flags |= lone.kinematic ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    // A carried trigger pushes nothing: to Bullet it is static (kept awake, so its overlaps are
+    // tested), which spares it the velocity Bullet works out for every kinematic object each step.
+    const bool moves = lone.kinematic && !(target && s.appliedTrigger);
+    flags |= moves ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     if (s.appliedTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     o.setCollisionFlags(flags);
     o.setCollisionShape(s.shape.get());
