@@ -284,8 +284,8 @@ void WorldSync::WriteBack(WorldImpl& w)
         Transform& t = b->rigidBody->GetTransform();
         const btTransform& pose = b->object->getWorldTransform();
         t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
-        // Read it back so a later move of a parent shows in the stamp.
-        (void)t.LocalToWorld();
+        // Bring the parents up to date, so a later move of one of them shows in the stamp.
+        if (t.Parent()) (void)t.LocalToWorld();
         b->stamp = t.ChangeStamp();
     }
 }
