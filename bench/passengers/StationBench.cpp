@@ -3,6 +3,8 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -15,6 +17,7 @@
 #include "engine/data/SceneData.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/render/Screenshot.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/passengers/AISpawner.h"
 #include "game/passengers/CharacterStateMachine.h"
@@ -36,6 +39,21 @@ constexpr float k_FlingForce = 200;
 void InstallTypes()
 {
     game::RegisterGameTypes(engine::Registry::Global());
+}
+
+// With METRO_BENCH_SCREENSHOTS set to a folder, each run ends with a picture of the platform there
+// (station-<passengers>-<flings>.png), to see what the crowd looks like at the end of a run.
+void SaveScreenshot(int passengers, int flingsPerSecond)
+{
+    const char* folder = std::getenv("METRO_BENCH_SCREENSHOTS");
+    if (!folder || !*folder) return;
+    const std::filesystem::path path =
+        std::filesystem::path(folder) /
+        ("station-" + std::to_string(passengers) + "-" + std::to_string(flingsPerSecond) + ".png");
+    std::string error;
+    if (!engine::RenderSceneToPng(path.string(), 540, 960, error))
+        std::fprintf(stderr, "bench_passengers: no screenshot %s: %s\n", path.string().c_str(),
+                     error.c_str());
 }
 
 // Flings the next passenger standing on the platform (round robin, so the same few do not repeat).
@@ -108,6 +126,7 @@ void BM_StationFrame(benchmark::State& state)
         // frame): sub-steps cost every body of the world.
         state.counters["flying"] = benchmark::Counter(flying, benchmark::Counter::kAvgIterations);
         state.counters["subSteps"] = benchmark::Counter(subSteps, benchmark::Counter::kAvgIterations);
+        SaveScreenshot(passengers, static_cast<int>(state.range(1)));
         engine::KeyValueStore::SetCurrent(nullptr);
     }
     std::filesystem::remove(prefs);

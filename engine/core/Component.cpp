@@ -15,6 +15,7 @@ Component::~Component()
     if (m_runtime && m_liveIndex != static_cast<std::size_t>(-1))
     {
         m_runtime->m_live[m_liveIndex] = nullptr;
+        m_runtime->m_liveCallable[m_liveIndex] = 0;
         m_runtime->m_liveDirty = true;
     }
 }

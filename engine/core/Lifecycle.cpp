@@ -36,12 +36,14 @@ void Lifecycle::Apply(Component& c)
     if (want && !c.m_enableCalled)
     {
         c.m_enableCalled = true;
+        c.m_runtime->NoteCallable(c);
         c.OnEnable();
         if (!c.m_started) QueueStart(c);
     }
     else if (!want && c.m_enableCalled)
     {
         c.m_enableCalled = false;
+        c.m_runtime->NoteCallable(c);
         c.OnDisable();
     }
     if (!o.m_activeInHierarchy)
@@ -81,6 +83,7 @@ void Lifecycle::DisableSubtree(SceneObject& o)
         if (c.m_enableCalled)
         {
             c.m_enableCalled = false;
+            c.m_runtime->NoteCallable(c);
             c.OnDisable();
         }
         c.m_runtime->m_routines.StopOwner(&c);
@@ -104,6 +107,7 @@ void Lifecycle::Finish(Component& c)
     if (c.m_liveIndex != static_cast<std::size_t>(-1))
     {
         c.m_runtime->m_live[c.m_liveIndex] = nullptr;
+        c.m_runtime->m_liveCallable[c.m_liveIndex] = 0;
         c.m_liveIndex = static_cast<std::size_t>(-1);
         c.m_runtime->m_liveDirty = true;
     }
@@ -146,6 +150,7 @@ void Lifecycle::DestroyNow(Component& c)
     if (c.m_enableCalled)
     {
         c.m_enableCalled = false;
+        c.m_runtime->NoteCallable(c);
         c.OnDisable();
     }
     Finish(c);
@@ -155,7 +160,8 @@ void Lifecycle::DestroyNow(Component& c)
 
 } // namespace engine
 
-namespace engine {
+namespace engine
+{
 
 void Lifecycle::DestroyAll(const std::vector<SceneObject*>& roots)
 {

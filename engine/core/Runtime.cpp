@@ -131,6 +131,7 @@ void Runtime::RunStarts()
         if (c->m_enableCalled)
         {
             c->m_started = true;
+            NoteCallable(*c);
             c->OnStart();
         }
     }
@@ -151,10 +152,15 @@ void Runtime::RunCalls(std::vector<std::size_t>& calls, Wants wants, Call call)
     for (std::size_t k = 0; k < count; ++k)
     {
         const std::size_t index = calls[k];
+        if (!m_liveCallable[index])
+        {
+            if (m_live[index]) calls[kept++] = index; // waits, asleep or pooled
+            continue;
+        }
         Component* c = m_live[index];
-        if (!c || !wants(*c)) continue;
+        if (!wants(*c)) continue;
         calls[kept++] = index;
-        if (c->m_started && c->m_enableCalled) call(*c);
+        call(*c);
         if (m_liveSweeps != sweeps) return; // the lists were made again under the walk
     }
     calls.erase(calls.begin() + static_cast<std::ptrdiff_t>(kept),
@@ -179,6 +185,8 @@ void Runtime::AddLive(Component& c)
 {
     c.m_liveIndex = m_live.size();
     m_live.push_back(&c);
+    m_liveCallable.push_back(0);
+    NoteCallable(c);
     m_updateCalls.push_back(c.m_liveIndex);
     m_lateUpdateCalls.push_back(c.m_liveIndex);
     m_fixedUpdateCalls.push_back(c.m_liveIndex);
@@ -253,10 +261,12 @@ void Runtime::SweepLive()
         if (Component* c = m_live[i])
         {
             c->m_liveIndex = out;
+            m_liveCallable[out] = m_liveCallable[i];
             m_live[out++] = c;
         }
     }
     m_live.resize(out);
+    m_liveCallable.resize(out);
     m_liveDirty = false;
     ++m_liveSweeps;
     // The indices moved: list again who still wants each step.

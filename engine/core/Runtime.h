@@ -118,6 +118,12 @@ private:
     void RunTimedDestroys();
     void SweepLive();
     void AddLive(Component& c);
+    // Keeps m_liveCallable in step with the component's started and enabled flags.
+    void NoteCallable(const Component& c)
+    {
+        if (c.m_liveIndex < m_liveCallable.size())
+            m_liveCallable[c.m_liveIndex] = c.m_started && c.m_enableCalled;
+    }
     template <class Wants, class Call> void RunCalls(std::vector<std::size_t>& calls, Wants wants, Call call);
 
     struct ModuleEntry
@@ -137,6 +143,9 @@ private:
     DelayedCalls m_delayed;
     std::vector<ModuleEntry> m_modules;
     std::vector<Component*> m_live;
+    // Per entry of m_live: started and enabled. Pooled and inactive components stay in the step
+    // lists; this dense copy of their flags lets the walk pass them without touching them.
+    std::vector<std::uint8_t> m_liveCallable;
     // Indices in m_live of the components that may still want each step, in m_live's order: a
     // component that turns out to have no such step leaves its list for good.
     std::vector<std::size_t> m_updateCalls, m_lateUpdateCalls, m_fixedUpdateCalls;

@@ -60,6 +60,8 @@ void ParticleBurst::Play(const Vector3& position)
 void ParticleBurst::OnEnable()
 {
     Renderer::OnEnable();
+    // Room for one burst from the start: a burst played in the middle of play allocates nothing.
+    if (m_count > 0) m_particles.reserve(static_cast<std::size_t>(m_count));
     if (m_playOnEnable) Play();
 }
 

@@ -18,7 +18,9 @@ class JointBuilder
 {
 public:
     /// A constraint linking `a` (the joint's own body) to `b`. The frames are found from the
-    /// joint's anchor and axes the first time and kept in `state` for later links.
+    /// joint's anchor and axes the first time and kept in `state` for later links; the state's spare
+    /// link is taken again, with the limits as the joint has them now, when it links the same bodies
+    /// with those frames.
     static std::unique_ptr<btTypedConstraint> Build(const Joint& joint, btRigidBody& a, btRigidBody& b,
                                                     JointState& state);
 };

@@ -36,6 +36,7 @@ public:
     std::size_t knownIndex = 0;                      ///< index in the world's list
     bool enabled = false;                            ///< the component is active and enabled
     std::unique_ptr<btTypedConstraint> constraint;   ///< the link while it exists
+    std::unique_ptr<btTypedConstraint> spare;        ///< the last link, kept after it was dropped
     Ref<RigidBody> ownBody;                          ///< the body on the joint's object, found once
     bool suspended = false;                          ///< the link is out of Bullet while a body is parked
     BodyProxy* a = nullptr;                          ///< this object's body while linked

@@ -95,6 +95,7 @@ WorldImpl::~WorldImpl()
     {
         if (s->constraint && !s->suspended) m_world->removeConstraint(s->constraint.get());
         s->constraint.reset();
+        s->spare.reset();
         s->a = s->b = nullptr;
         s->world = nullptr;
         s->enabled = false;
@@ -742,7 +743,8 @@ void WorldImpl::SettleNewLinks()
 void WorldImpl::Unlink(JointState& s)
 {
     if (s.constraint && !s.suspended) m_world->removeConstraint(s.constraint.get());
-    s.constraint.reset();
+    // Kept for the same two bodies coming back (a passenger given back to its pool and out again).
+    if (s.constraint) s.spare = std::move(s.constraint);
     s.a = s.b = nullptr;
 }
 

@@ -274,8 +274,11 @@ void WorldSync::WriteBack(WorldImpl& w)
         w.m_writeOrder.clear();
         for (BodyProxy* b : w.m_bodies)
             if (b->enabled) w.m_writeOrder.push_back(b);
-        std::stable_sort(w.m_writeOrder.begin(), w.m_writeOrder.end(),
-                         [](const BodyProxy* x, const BodyProxy* y) { return x->depth < y->depth; });
+        // Parents first, in the world's order within a depth; a stable sort would allocate its buffer
+        // whenever a passenger joins or leaves.
+        std::sort(w.m_writeOrder.begin(), w.m_writeOrder.end(),
+                  [](const BodyProxy* x, const BodyProxy* y)
+                  { return x->depth != y->depth ? x->depth < y->depth : x->knownIndex < y->knownIndex; });
         w.m_writeOrderDirty = false;
     }
     for (BodyProxy* b : w.m_writeOrder)

@@ -323,6 +323,39 @@ TEST_F(LifecycleTest, UpdatesKeepCreationOrderAcrossDestructionAndLateComers)
                                                  "c.update", "a2.update"}));
 }
 
+// The walk skips what is asleep without looking at it: switching an object off and on from an
+// earlier component's update must still be seen within the same walk.
+TEST_F(LifecycleTest, ObjectsSwitchedOffAndOnDuringTheWalkAreUpdatedByTheirStateThen)
+{
+    struct Toggler : Component
+    {
+        SceneObject* target = nullptr;
+        int frame = 0;
+        void OnUpdate() override
+        {
+            ++frame;
+            if (frame == 2 || frame == 4) target->SetActive(false);
+            if (frame == 3 || frame == 5) target->SetActive(true);
+        }
+    };
+    Toggler& toggler = scene().CreateObject("T")->AddComponent<Toggler>();
+    SceneObject* b = scene().CreateObject("B");
+    {
+        Runtime::LifecycleBatch batch;
+        AddRecorder(*b, "b");
+        AddRecorder(*scene().CreateObject("C"), "c");
+    }
+    toggler.target = b;
+    rt.Step(0.016f);
+    g_calls.clear();
+    for (int i = 0; i < 4; ++i)
+        rt.Step(0.016f);
+    const std::vector<std::string> offOn{"b.disable", "c.update", "b.enable", "b.update", "c.update"};
+    std::vector<std::string> expected = offOn;
+    expected.insert(expected.end(), offOn.begin(), offOn.end());
+    EXPECT_EQ(g_calls, expected);
+}
+
 TEST_F(LifecycleTest, FindAndTags)
 {
     SceneObject* a = scene().CreateObject("A");

@@ -122,6 +122,43 @@ TEST_P(PendulumTest, LinkGoesWithEitherBody)
     EXPECT_LT(limbBody->Position().y, yBefore - 5.0f) << "nothing holds the limb any more";
 }
 
+// The link dropped and made again (a ragdoll given back to its pool and out again) takes the limits
+// the joint has by then, whatever it had before.
+TEST_P(PendulumTest, LinkMadeAgainTakesTheLimitsAsTheyAreNow)
+{
+    Steps(5);
+    ASSERT_TRUE(joint->IsConnected());
+    joint->SetEnabled(false);
+    Steps(1);
+    ASSERT_FALSE(joint->IsConnected());
+    constexpr float k_Limit = 10;
+    if (auto* h = dynamic_cast<HingeJoint*>(joint))
+    {
+        h->useLimits = true;
+        h->limitMin = -k_Limit;
+        h->limitMax = k_Limit;
+    }
+    else
+    {
+        auto* c = static_cast<ConeTwistJoint*>(joint);
+        c->swing1Limit = c->swing2Limit = k_Limit;
+    }
+    // Back where the link was first made, at rest.
+    limb->GetTransform().SetPositionAndRotation({k_Arm, 5, 0}, Quaternion::Identity());
+    limbBody->SetVelocity({0, 0, 0});
+    limbBody->SetAngularVelocity({0, 0, 0});
+    joint->SetEnabled(true);
+    float lowest = 5.0f;
+    for (int i = 0; i < 100; ++i)
+    {
+        Steps(1);
+        lowest = std::min(lowest, limbBody->Position().y);
+    }
+    EXPECT_TRUE(joint->IsConnected());
+    EXPECT_NEAR(ArmLength(), k_Arm, 0.03f);
+    EXPECT_GT(lowest, 5.0f - k_Arm * std::sin((k_Limit + 4) * Mathf::Deg2Rad)) << "the new limit holds";
+}
+
 // A hard kick across the arm: its step takes extra internal steps, the swing before it takes the
 // world's own count.
 TEST_P(PendulumTest, ExtraInternalStepsOnlyWhileTheLinkIsPulledApart)
