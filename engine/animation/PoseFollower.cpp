@@ -78,9 +78,10 @@ void PoseFollower::KeepJoined()
 const RigidBody* PoseFollower::Body()
 {
     // A body may be added at any time; looking for one only when the components change keeps the
-    // dynamic casts out of the frame.
+    // dynamic casts out of the frame (and a body found needs no look at the object at all).
+    if (const RigidBody* body = m_body.Get()) return body;
     const std::uint32_t version = GetObject().ComponentsVersion();
-    if (!m_body && version != m_bodyVersion)
+    if (version != m_bodyVersion)
     {
         m_body.Reset(GetComponent<RigidBody>());
         m_bodyVersion = version;

@@ -103,6 +103,8 @@ private:
     friend class Lifecycle;
 
     SceneObject* m_object = nullptr;
+    // The object's transform, kept here so reaching it does not touch the object.
+    Transform* m_transform = nullptr;
     Runtime* m_runtime = nullptr;
     bool m_enabled = true;
     bool m_created = false;

@@ -157,11 +157,12 @@ void Runtime::RunCalls(std::vector<std::size_t>& calls, Wants wants, Call call)
             if (m_live[index]) calls[kept++] = index; // waits, asleep or pooled
             continue;
         }
+        // The flag is read after the call, when the component is in the cache anyway: a
+        // component without the step clears it in the base version and leaves the list here.
         Component* c = m_live[index];
-        if (!wants(*c)) continue;
-        calls[kept++] = index;
         call(*c);
         if (m_liveSweeps != sweeps) return; // the lists were made again under the walk
+        if (m_live[index] == c && wants(*c)) calls[kept++] = index;
     }
     calls.erase(calls.begin() + static_cast<std::ptrdiff_t>(kept),
                 calls.begin() + static_cast<std::ptrdiff_t>(count));

@@ -15,6 +15,7 @@ SceneObject::SceneObject(std::string name, Scene& scene) : m_scene(&scene)
     m_name = std::move(name);
     auto t = std::make_unique<Transform>();
     t->m_object = this;
+    t->m_transform = t.get();
     t->m_runtime = &Runtime::Current();
     m_transform = t.get();
     m_components.push_back(std::move(t));
@@ -51,6 +52,7 @@ Component& SceneObject::AddComponent(std::unique_ptr<Component> component)
     Component& c = *component;
     Runtime& rt = Runtime::Current();
     c.m_object = this;
+    c.m_transform = m_transform;
     c.m_runtime = &rt;
     m_components.push_back(std::move(component));
     ++m_componentsVersion;

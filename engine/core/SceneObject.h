@@ -172,7 +172,7 @@ template <class T> T* SceneObject::GetComponentInParent() const
 // Inline: components reach their transform many times a frame.
 inline Transform& Component::GetTransform() const
 {
-    return m_object->GetTransform();
+    return *m_transform;
 }
 
 template <class T> T* Component::GetComponent() const

@@ -384,7 +384,12 @@ void NavCrowd::ApproachEnd(Entry& e, NavAgent& agent)
     // Nowhere to go (waiting, arrived, held): the walkers dodge it, it does not sample dodges itself.
     if (ca->targetState == DT_CROWDAGENT_TARGET_NONE || ca->targetState == DT_CROWDAGENT_TARGET_FAILED)
         p.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
-    if (p.maxSpeed != ca->params.maxSpeed || p.updateFlags != ca->params.updateFlags)
+    // In a press (as many neighbours as the crowd lists) the pushing between agents decides the
+    // path more than the dodge does: a step coarser there costs half the samples, each against the
+    // most neighbours; agents with room keep the finer sampling.
+    if (ca->nneis >= DT_CROWDAGENT_MAX_NEIGHBOURS && p.obstacleAvoidanceType > 0) --p.obstacleAvoidanceType;
+    if (p.maxSpeed != ca->params.maxSpeed || p.updateFlags != ca->params.updateFlags ||
+        p.obstacleAvoidanceType != ca->params.obstacleAvoidanceType)
         m_crowd->updateAgentParameters(e.slot, &p);
 }
 

@@ -521,6 +521,40 @@ TEST_F(PlatformTest, AnAgentStandingAtItsDestinationReportsItAndWalksOnWhenSent)
     EXPECT_LE(FlatDistance(a.GetTransform().Position(), {-6, 0, 34}), 0.1f);
 }
 
+// Two packed blocks walk through each other: in the press every agent lists as many neighbours
+// as the crowd holds, and they must still keep apart and get through.
+TEST_F(PlatformTest, PackedBlocksWalkingThroughEachOtherKeepApartAndArrive)
+{
+    std::vector<NavAgent*> walkers;
+    std::vector<Vector3> targets;
+    for (int side = 0; side < 2; ++side)
+        for (int row = 0; row < 4; ++row)
+            for (int column = 0; column < 5; ++column)
+            {
+                const float x = (side == 0 ? -5.0f : 5.0f) + 0.7f * static_cast<float>(row);
+                const float z = 35.6f + 0.7f * static_cast<float>(column);
+                walkers.push_back(&AddAgent({x, 0, z}));
+                targets.push_back({-x, 0, z});
+            }
+    for (std::size_t i = 0; i < walkers.size(); ++i)
+        ASSERT_TRUE(walkers[i]->SetDestination(targets[i]));
+    float closest = 1e9f;
+    for (int frame = 0; frame < 1500; ++frame)
+    {
+        Run(1);
+        for (std::size_t i = 0; i < walkers.size(); ++i)
+            for (std::size_t j = i + 1; j < walkers.size(); ++j)
+                closest = std::min(closest, FlatDistance(walkers[i]->GetTransform().Position(),
+                                                         walkers[j]->GetTransform().Position()));
+    }
+    EXPECT_GE(closest, 0.5f * (walkers[0]->Radius() + walkers[1]->Radius()));
+    int arrived = 0;
+    for (std::size_t i = 0; i < walkers.size(); ++i)
+        arrived += FlatDistance(walkers[i]->GetTransform().Position(), targets[i]) < 1.0f ? 1 : 0;
+    // A few stay wedged in the middle of a head-on press; most get through.
+    EXPECT_GE(arrived, static_cast<int>(walkers.size()) * 3 / 4);
+}
+
 TEST_F(PlatformTest, ADisabledAgentNeverReadsTheCrowdSlotGivenToAnother)
 {
     NavAgent& a = AddAgent({-10, 0, 30});
