@@ -44,14 +44,17 @@ const Matrix4x4& Transform::LocalToWorld() const
     return m_world;
 }
 
+// A root's world pose is its local one: no matrix needed to read it.
 Vector3 Transform::Position() const
 {
+    if (!m_parent) return m_localPosition;
     UpdateWorld();
     return m_world.GetPosition();
 }
 
 Quaternion Transform::Rotation() const
 {
+    if (!m_parent) return m_localRotation;
     UpdateWorld();
     return m_worldRotation;
 }
@@ -80,8 +83,15 @@ void Transform::SetLocalRotation(const Quaternion& r)
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& r)
 {
-    SetPosition(p);
-    SetRotation(r);
+    if (m_parent)
+    {
+        SetPosition(p);
+        SetRotation(r);
+        return;
+    }
+    m_localPosition = p;
+    m_localRotation = r.Normalized();
+    Invalidate();
 }
 
 void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& r)

@@ -106,6 +106,13 @@ void ContactTracker::CollectManifolds(btDispatcher& dispatcher)
         // Reports need a body on one side; collisions need a body the world moves.
         if (trigger ? !(p0->HasRigidBody() || p1->HasRigidBody()) : !(p0->IsDynamic() || p1->IsDynamic()))
             continue;
+        // One collider a side (the usual case) and nobody hears of either: no need to read the points.
+        if (!p0->compound && !p1->compound)
+        {
+            ColliderState* c0 = p0->ColliderAt(0);
+            ColliderState* c1 = p1->ColliderAt(0);
+            if (c0 && c1 && !Heard(*c0, trigger) && !Heard(*c1, trigger)) continue;
+        }
         // Bounding-box overlap and speculative points near a corner are not contact: require overlap.
         const float limit = trigger ? 0.0f : k_CollisionSlop;
         int last0 = INT_MIN, last1 = INT_MIN;

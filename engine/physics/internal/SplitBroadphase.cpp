@@ -101,11 +101,11 @@ void SplitBroadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabb
     auto* proxy = static_cast<btDbvtProxy*>(absproxy);
     if (!IsPassive(*proxy))
     {
-        const btDbvtNode* leafBefore = proxy->leaf;
-        const btDbvtVolume before = leafBefore->volume;
+        // Bullet counts each refit it does (a proxy leaving the fixed tree is one without a count).
+        const bool wasFixed = proxy->stage == STAGECOUNT;
+        const unsigned refits = m_updates_done;
         btDbvtBroadphase::setAabb(absproxy, aabbMin, aabbMax, dispatcher);
-        const btDbvtVolume& after = proxy->leaf->volume;
-        if (proxy->leaf != leafBefore || NotEqual(before, after)) PairWith(m_passive, proxy->leaf);
+        if (wasFixed || m_updates_done != refits) PairWith(m_passive, proxy->leaf);
         return;
     }
     // As Bullet moves a proxy in its own trees: refit only when it leaves its fattened box.

@@ -320,6 +320,7 @@ void WorldImpl::EnableJoint(Joint& j)
         m_joints.push_back(&s);
     }
     s.enabled = true;
+    m_bodiesChanged = true;
 }
 
 void WorldImpl::DisableJoint(JointState& s)
@@ -392,7 +393,10 @@ void WorldImpl::Bind(ColliderState& s)
     int flags = o.getCollisionFlags() &
                 ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
                   btCollisionObject::CF_NO_CONTACT_RESPONSE);
-    flags |= lone.kinematic ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    // A carried trigger pushes nothing: to Bullet it is static (kept awake, so its overlaps are
+    // tested), which spares it the velocity Bullet works out for every kinematic object each step.
+    const bool moves = lone.kinematic && !(target && s.appliedTrigger);
+    flags |= moves ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     if (s.appliedTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     o.setCollisionFlags(flags);
     o.setCollisionShape(s.shape.get());
@@ -483,7 +487,7 @@ void WorldImpl::RebuildBody(BodyProxy& b)
 void WorldImpl::AddObject(BodyProxy& p)
 {
     if (p.inWorld) return;
-    if (p.rigidBody) m_movingDirty = true;
+    if (p.rigidBody) m_movingDirty = m_bodiesChanged = true;
     if (p.CanPark())
     {
         p.inWorld = p.parked = p.poseStale = true;
@@ -531,7 +535,7 @@ void WorldImpl::Repark(BodyProxy& b)
 void WorldImpl::RemoveObject(BodyProxy& p)
 {
     if (!p.inWorld) return;
-    if (p.rigidBody) m_movingDirty = true;
+    if (p.rigidBody) m_movingDirty = m_bodiesChanged = true;
     if (!p.parked) m_world->removeRigidBody(p.object.get());
     p.inWorld = p.parked = false;
 }

@@ -173,6 +173,7 @@ private:
     std::vector<BodyProxy*> m_writeOrder; // bodies, parents before children
     std::vector<BodyProxy*> m_moving;     // dynamic bodies in Bullet: what a tick moves
     bool m_movingDirty = true;
+    bool m_bodiesChanged = true; // a body joined or left Bullet (or a joint was enabled) since SyncJoints
     std::vector<Collider*> m_scratch;
     bool m_writeOrderDirty = true;
 

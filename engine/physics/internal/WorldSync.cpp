@@ -245,9 +245,12 @@ void WorldSync::SyncBodies(WorldImpl& w)
 
 void WorldSync::SyncJoints(WorldImpl& w)
 {
+    // A joint held out of Bullet (a parked ragdoll's) changes only when a body joins or leaves.
+    const bool recheckHeld = w.m_bodiesChanged;
+    w.m_bodiesChanged = false;
     for (JointState* s : w.m_joints)
     {
-        if (!s->enabled) continue;
+        if (!s->enabled || (!recheckHeld && s->constraint && s->suspended)) continue;
         const Joint& j = s->Owner();
         if (!s->ownBody) s->ownBody.Reset(j.GetComponent<RigidBody>());
         RigidBody* ra = s->ownBody.Get();
@@ -284,8 +287,8 @@ void WorldSync::WriteBack(WorldImpl& w)
         Transform& t = b->rigidBody->GetTransform();
         const btTransform& pose = b->object->getWorldTransform();
         t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
-        // Read it back so a later move of a parent shows in the stamp.
-        (void)t.LocalToWorld();
+        // Bring the parents up to date, so a later move of one of them shows in the stamp.
+        if (t.Parent()) (void)t.LocalToWorld();
         b->stamp = t.ChangeStamp();
     }
 }
