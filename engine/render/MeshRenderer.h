@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -45,6 +46,12 @@ public:
     /// Removes one override, or every override of this renderer.
     void ClearColorOverride(int materialIndex, std::string_view property);
     void ClearColorOverrides() { m_overrides.clear(); }
+    /// Makes room for overrides of the first `materials` materials now, so setting them later
+    /// (a passenger's colour in play) allocates nothing.
+    void ReserveColorOverrides(int materials)
+    {
+        m_overrides.reserve(static_cast<std::size_t>(std::max(materials, 0)));
+    }
     /// The colour drawn for `property` of material `materialIndex`: the override, else the material's.
     Color ResolvedColor(int materialIndex, std::string_view property) const;
 

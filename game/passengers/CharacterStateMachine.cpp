@@ -108,6 +108,8 @@ void CharacterStateMachine::OnCreate()
     const engine::MeshRenderer* body = GetComponentInChildren<engine::MeshRenderer>();
     const engine::Material* material = body->SharedMaterial();
     baseColor = (material ? *material : engine::Material::Default()).BaseColor();
+    // Its colour changes in play (mood, a flight): the room for it is made with the passenger.
+    if (_renderer) _renderer->ReserveColorOverrides(1);
     emotionFeedback.Reset(GetComponent<EmotionManager>());
     speakManager.Reset(GetComponent<CharacterSpeakManager>());
     if (!physicController) physicController.Reset(GetComponent<AiPhysicController>());
