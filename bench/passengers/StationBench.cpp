@@ -30,6 +30,14 @@ namespace
 
 constexpr float k_Dt = 1.0f / 60;
 constexpr int k_WarmupFrames = 600;
+// METRO_BENCH_WARMUP_FRAMES overrides the warm-up: Bullet's pools grow to the most ragdolls ever
+// in flight at once, so a longer warm-up shows the steady state of a long session.
+int WarmupFrames()
+{
+    const char* text = std::getenv("METRO_BENCH_WARMUP_FRAMES");
+    const int frames = text ? std::atoi(text) : 0;
+    return frames > 0 ? frames : k_WarmupFrames;
+}
 // 10 s of game time per measured run.
 constexpr int k_MeasuredFrames = 600;
 // Each fling is the knock a held passenger gives a bystander.
@@ -106,7 +114,7 @@ void BM_StationFrame(benchmark::State& state)
             if (flingEvery > 0 && ++frame % flingEvery == 0) FlingOne(population, next);
             rt.Step(k_Dt);
         };
-        for (int i = 0; i < k_WarmupFrames; ++i)
+        for (int i = 0, n = WarmupFrames(); i < n; ++i)
             step();
 
         AllocationScope allocations;
