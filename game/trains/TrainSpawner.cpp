@@ -154,8 +154,7 @@ void TrainSpawner::Register(engine::Registry& r)
         .Field("m_EndDestinationX", &TrainSpawner::m_EndDestinationX)
         .Field("trainPrefab", &TrainSpawner::trainPrefab)
         .Field("spawnPoints", &TrainSpawner::spawnPoints)
-        .Field("trainsData", &TrainSpawner::trainsData)
-        .Required()
+        .Field("trainsData", &TrainSpawner::trainsData).Required()
         .Field("stopSpawn", &TrainSpawner::stopSpawn)
         .Field("spawnMode", &TrainSpawner::spawnMode);
 }

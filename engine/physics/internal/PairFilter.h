@@ -51,6 +51,19 @@ public:
         return b0->OwnerKey() != b1->OwnerKey();
     }
 
+    /// What a query on behalf of `own` (a sweep, an overlap test) may report of `proxy`: its object,
+    /// or null when their layers (`group` and `mask` as own's proxy has them), a shared owner or
+    /// dormancy keep them apart.
+    static const BodyProxy* QueryTarget(const BodyProxy& own, int group, int mask,
+                                        const btBroadphaseProxy& proxy)
+    {
+        if (!(proxy.m_collisionFilterGroup & mask) || !(group & proxy.m_collisionFilterMask)) return nullptr;
+        const auto* obj = static_cast<const btCollisionObject*>(proxy.m_clientObject);
+        const auto* target = static_cast<const BodyProxy*>(obj->getUserPointer());
+        if (!target || target->OwnerKey() == own.OwnerKey() || !DormancyAllows(own, *target)) return nullptr;
+        return target;
+    }
+
     /// A dormant trigger pairs only with an awake one.
     static bool DormancyAllows(const BodyProxy& x, const BodyProxy& y)
     {

@@ -26,17 +26,13 @@ struct SweepCallback final : btCollisionWorld::ConvexResultCallback
 
     bool needsCollision(btBroadphaseProxy* proxy) const override
     {
-        if (!(proxy->m_collisionFilterGroup & m_collisionFilterMask) ||
-            !(m_collisionFilterGroup & proxy->m_collisionFilterMask))
-            return false;
-        const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        const auto* target = static_cast<const BodyProxy*>(obj->getUserPointer());
-        if (!target || target->OwnerKey() == m_body.OwnerKey()) return false;
+        const BodyProxy* target = PairFilter::QueryTarget(
+            m_swept.lone ? *m_swept.lone : m_body, m_collisionFilterGroup, m_collisionFilterMask, *proxy);
+        if (!target) return false;
         // The body's own ragdoll parts are not in its way.
         const BodyProxy* targetBody = target->attachedTo ? target->attachedTo : target;
         if (m_body.jointGroup != 0 && targetBody->jointGroup == m_body.jointGroup) return false;
-        if (!PairFilter::DormancyAllows(m_swept.lone ? *m_swept.lone : m_body, *target)) return false;
-        return m_swept.IsTrigger() || !obj->hasContactResponse();
+        return m_swept.IsTrigger() || !target->object->hasContactResponse();
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override

@@ -262,13 +262,8 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback
 
     bool needsCollision(btBroadphaseProxy* proxy) const override
     {
-        if (!(proxy->m_collisionFilterGroup & m_collisionFilterMask) ||
-            !(m_collisionFilterGroup & proxy->m_collisionFilterMask))
-            return false;
-        const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        const auto* target = static_cast<const BodyProxy*>(obj->getUserPointer());
-        const BodyProxy& own = *m_trigger.lone;
-        return target && target->OwnerKey() != own.OwnerKey() && PairFilter::DormancyAllows(own, *target);
+        return PairFilter::QueryTarget(*m_trigger.lone, m_collisionFilterGroup, m_collisionFilterMask,
+                                       *proxy);
     }
 
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
