@@ -365,6 +365,8 @@ void WorldImpl::Bind(ColliderState& s)
     RigidBody* rb = params.kind == ShapeKind::Mesh ? nullptr : c.AttachedRigidBody();
     BodyProxy* target = rb ? &rb->Proxy() : nullptr;
     if (target) Know(*target);
+    s.onBodyObject = target && &c.GetObject() == &rb->GetObject();
+    if (target) s.localStamp = c.GetTransform().ChangeStampBelow(rb->GetTransform());
     if (target && !s.appliedTrigger)
     {
         s.local = LocalInBody(c, *rb);
@@ -492,6 +494,7 @@ void WorldImpl::AddObject(BodyProxy& p)
     const int group = LayerBit(p.layer);
     const int mask = static_cast<int>(m_layers.Row(p.layer));
     p.object->setUserIndex2(PairFilter::FlagsOf(p));
+    p.object->setUserIndex3(0); // what it holds may be new: who hears it is looked at again
     m_world->addRigidBody(p.object.get(), group, mask);
     // A kinematic object left to sleep stops reporting.
     if (p.kinematic || p.attachedTo)

@@ -176,6 +176,9 @@ private:
     bool m_bodiesChanged = true; // a body joined or left Bullet (or a joint was enabled) since SyncJoints
     std::vector<Collider*> m_scratch;
     bool m_writeOrderDirty = true;
+    std::uint32_t m_seenScaleVersion = 0;     // Transform::ScaleVersion() as SyncColliders last saw it
+    std::uint32_t m_seenLayerVersion = 0;     // SceneObject::AnyLayerVersion() then
+    std::uint32_t m_seenBodyLayerVersion = 0; // the same as SyncBodies last saw it
 
     LayerMatrix m_layers;
     btVector3 m_gravity{0, -9.81f, 0};

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/internal/BodyProxy.h"
@@ -137,78 +139,94 @@ void WorldSync::ApplyFilters(WorldImpl& w)
 
 void WorldSync::SyncColliders(WorldImpl& w)
 {
+    // Scales and layers change rarely: look at them only in a step after one did, anywhere.
+    const std::uint32_t scales = Transform::ScaleVersion();
+    const std::uint32_t layers = SceneObject::AnyLayerVersion();
+    const bool scaleCheck = scales != w.m_seenScaleVersion;
+    const bool layerCheck = layers != w.m_seenLayerVersion;
+    w.m_seenScaleVersion = scales;
+    w.m_seenLayerVersion = layers;
     for (ColliderState* s : w.m_colliders)
     {
         if (!s->enabled || s->bindQueued) continue;
         Collider& c = s->Owner();
-        const Transform& t = c.GetTransform();
         if (c.isTrigger != s->appliedTrigger || c.Shape() != s->applied)
         {
             w.QueueBind(*s);
             continue;
         }
         if (!s->shape) continue;
-        const int layer = c.GetObject().Layer();
-        if (!s->body)
-        {
-            // Scenery (or a trigger) without a body: follow the transform when code moves it.
-            BodyProxy& lone = *s->lone;
-            if (t.ChangeStamp() == lone.stamp && layer == lone.layer) continue;
-            if (t.LossyScale() != s->appliedScale)
-            {
-                w.QueueBind(*s);
-                continue;
-            }
-            if (layer != lone.layer)
-            {
-                lone.layer = layer;
-                w.Readd(lone);
-            }
-            const btTransform pose = ColliderPose(c);
-            lone.stamp = t.ChangeStamp();
-            if (NearlyEqual(pose, lone.object->getWorldTransform())) continue;
-            if (!lone.kinematic) MakeLoneKinematic(w, lone);
-            lone.object->setWorldTransform(pose);
-            if (lone.inWorld) w.m_world->updateSingleAabb(lone.object.get());
-            continue;
-        }
-        if (t.LossyScale() != s->appliedScale)
+        const Transform& t = c.GetTransform();
+        if (scaleCheck && t.LossyScale() != s->appliedScale)
         {
             w.QueueBind(*s);
             continue;
         }
-        BodyProxy& b = *s->body;
-        if (s->lone && layer != s->lone->layer)
+        BodyProxy* lone = s->lone.get();
+        if (layerCheck && lone && c.GetObject().Layer() != lone->layer)
         {
-            s->lone->layer = layer;
-            w.Readd(*s->lone);
+            lone->layer = c.GetObject().Layer();
+            w.Readd(*lone);
         }
-        if (&c.GetObject() == &b.rigidBody->GetObject()) continue;
-        // On a descendant: its offset from the body may change (animated parts).
-        const btTransform local = w.LocalInBody(c, *b.rigidBody);
-        if (NearlyEqual(local, s->local)) continue;
-        s->local = local;
-        if (s->lone)
-        {
-            s->lone->object->setWorldTransform(b.object->getWorldTransform() * local);
-            continue;
-        }
-        const auto it = std::find(b.children.begin(), b.children.end(), s);
-        if (b.compound && it != b.children.end())
-            b.compound->updateChildTransform(static_cast<int>(it - b.children.begin()), local);
-        else
-            w.RebuildBody(b);
+        if (!s->body)
+            FollowTransform(w, *s);
+        else if (!s->onBodyObject)
+            FollowBodyPart(w, *s, scaleCheck);
     }
+}
+
+void WorldSync::FollowTransform(WorldImpl& w, ColliderState& s)
+{
+    // Scenery (or a trigger) without a body: follow the transform when code moves it.
+    const Collider& c = s.Owner();
+    const Transform& t = c.GetTransform();
+    BodyProxy& lone = *s.lone;
+    const std::uint32_t stamp = t.ChangeStamp();
+    if (stamp == lone.stamp) return;
+    lone.stamp = stamp;
+    const btTransform pose = ColliderPose(c);
+    if (NearlyEqual(pose, lone.object->getWorldTransform())) return;
+    if (!lone.kinematic) MakeLoneKinematic(w, lone);
+    lone.object->setWorldTransform(pose);
+    if (lone.inWorld) w.m_world->updateSingleAabb(lone.object.get());
+}
+
+void WorldSync::FollowBodyPart(WorldImpl& w, ColliderState& s, bool scaleChanged)
+{
+    // On a descendant: its offset from the body changes when something between them moves
+    // (animated parts), or with a scale above.
+    const Collider& c = s.Owner();
+    BodyProxy& b = *s.body;
+    const Transform& bodyTransform = b.rigidBody->GetTransform();
+    const std::uint32_t stamp = c.GetTransform().ChangeStampBelow(bodyTransform);
+    if (stamp == s.localStamp && !scaleChanged) return;
+    s.localStamp = stamp;
+    const btTransform local = w.LocalInBody(c, *b.rigidBody);
+    if (NearlyEqual(local, s.local)) return;
+    s.local = local;
+    if (s.lone)
+    {
+        s.lone->object->setWorldTransform(b.object->getWorldTransform() * local);
+        return;
+    }
+    const auto it = std::find(b.children.begin(), b.children.end(), &s);
+    if (b.compound && it != b.children.end())
+        b.compound->updateChildTransform(static_cast<int>(it - b.children.begin()), local);
+    else
+        w.RebuildBody(b);
 }
 
 void WorldSync::SyncBodies(WorldImpl& w)
 {
+    const std::uint32_t layers = SceneObject::AnyLayerVersion();
+    const bool layerCheck = layers != w.m_seenBodyLayerVersion;
+    w.m_seenBodyLayerVersion = layers;
     for (BodyProxy* b : w.m_bodies)
     {
         if (!b->enabled || !b->inWorld) continue;
         RigidBody& rb = *b->rigidBody;
         ApplySettings(w, *b, false);
-        if (rb.GetObject().Layer() != b->layer)
+        if (layerCheck && rb.GetObject().Layer() != b->layer)
         {
             b->layer = rb.GetObject().Layer();
             w.Readd(*b);
@@ -287,8 +305,6 @@ void WorldSync::WriteBack(WorldImpl& w)
         Transform& t = b->rigidBody->GetTransform();
         const btTransform& pose = b->object->getWorldTransform();
         t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
-        // Bring the parents up to date, so a later move of one of them shows in the stamp.
-        if (t.Parent()) (void)t.LocalToWorld();
         b->stamp = t.ChangeStamp();
     }
 }
