@@ -501,7 +501,7 @@ void WorldImpl::AddObject(BodyProxy& p)
         p.object->forceActivationState(DISABLE_DEACTIVATION);
     else if (p.rigidBody)
     {
-        p.object->forceActivationState(p.rigidBody->canSleep ? ACTIVE_TAG : DISABLE_DEACTIVATION);
+        p.object->forceActivationState(p.rigidBody->CanSleep() ? ACTIVE_TAG : DISABLE_DEACTIVATION);
         p.object->activate(true);
     }
     p.inWorld = true;
@@ -611,7 +611,7 @@ void WorldImpl::SetGravity(const btVector3& g)
     m_gravity = g;
     m_world->setGravity(g);
     for (BodyProxy* b : m_bodies)
-        if (b->rigidBody->useGravity) b->object->setGravity(g);
+        if (b->rigidBody->UseGravity()) b->object->setGravity(g);
 }
 
 int WorldImpl::SolverIterations() const

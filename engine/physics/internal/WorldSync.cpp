@@ -35,25 +35,26 @@ void WorldSync::ApplySettings(WorldImpl& w, BodyProxy& b, bool all)
 {
     const RigidBody& rb = *b.rigidBody;
     BodySettings& s = b.applied;
-    if (rb.isKinematic != b.kinematic || s.mass < 0)
-        w.SwitchKinematic(b, rb.isKinematic);
-    else if (all || rb.mass != s.mass || rb.freezeRotation != s.freezeRotation ||
-             rb.freezeRotationX != s.freezeX || rb.freezeRotationY != s.freezeY ||
-             rb.freezeRotationZ != s.freezeZ)
+    b.fieldsChanged = false;
+    if (rb.IsKinematic() != b.kinematic || s.mass < 0)
+        w.SwitchKinematic(b, rb.IsKinematic());
+    else if (all || rb.Mass() != s.mass || rb.FreezeRotation() != s.freezeRotation ||
+             rb.FreezeRotationX() != s.freezeX || rb.FreezeRotationY() != s.freezeY ||
+             rb.FreezeRotationZ() != s.freezeZ)
         ApplyMass(w, b);
-    if (rb.canSleep != s.canSleep)
+    if (rb.CanSleep() != s.canSleep)
     {
-        s.canSleep = rb.canSleep;
+        s.canSleep = rb.CanSleep();
         ApplySleep(b);
     }
-    if (all || rb.drag != s.drag || rb.angularDrag != s.angularDrag)
+    if (all || rb.Drag() != s.drag || rb.AngularDrag() != s.angularDrag)
     {
-        b.object->setDamping(DragToDamping(rb.drag), DragToDamping(rb.angularDrag));
-        s.drag = rb.drag;
-        s.angularDrag = rb.angularDrag;
+        b.object->setDamping(DragToDamping(rb.Drag()), DragToDamping(rb.AngularDrag()));
+        s.drag = rb.Drag();
+        s.angularDrag = rb.AngularDrag();
     }
-    if (all || rb.useGravity != s.useGravity) ApplyGravity(w, b);
-    const bool continuous = rb.collisionDetection == CollisionDetectionMode::Continuous;
+    if (all || rb.UseGravity() != s.useGravity) ApplyGravity(w, b);
+    const bool continuous = rb.CollisionDetection() == CollisionDetectionMode::Continuous;
     if (all || continuous != s.continuous)
     {
         s.continuous = continuous;
@@ -75,23 +76,23 @@ void WorldSync::ApplyMass(WorldImpl&, BodyProxy& b)
     }
     else
     {
-        const btScalar m = std::max(rb.mass, 1e-4f);
+        const btScalar m = std::max(rb.Mass(), 1e-4f);
         btVector3 inertia(0.1f * m, 0.1f * m, 0.1f * m);
         if (o.getCollisionShape() != EmptyShape()) o.getCollisionShape()->calculateLocalInertia(m, inertia);
         o.setMassProps(m, inertia);
     }
     o.setCollisionFlags(flags);
     o.updateInertiaTensor();
-    const btVector3 factor(rb.freezeRotation || rb.freezeRotationX ? 0.0f : 1.0f,
-                           rb.freezeRotation || rb.freezeRotationY ? 0.0f : 1.0f,
-                           rb.freezeRotation || rb.freezeRotationZ ? 0.0f : 1.0f);
+    const btVector3 factor(rb.FreezeRotation() || rb.FreezeRotationX() ? 0.0f : 1.0f,
+                           rb.FreezeRotation() || rb.FreezeRotationY() ? 0.0f : 1.0f,
+                           rb.FreezeRotation() || rb.FreezeRotationZ() ? 0.0f : 1.0f);
     o.setAngularFactor(factor);
     o.setAngularVelocity(o.getAngularVelocity() * factor);
-    b.applied.mass = rb.mass;
-    b.applied.freezeRotation = rb.freezeRotation;
-    b.applied.freezeX = rb.freezeRotationX;
-    b.applied.freezeY = rb.freezeRotationY;
-    b.applied.freezeZ = rb.freezeRotationZ;
+    b.applied.mass = rb.Mass();
+    b.applied.freezeRotation = rb.FreezeRotation();
+    b.applied.freezeX = rb.FreezeRotationX();
+    b.applied.freezeY = rb.FreezeRotationY();
+    b.applied.freezeZ = rb.FreezeRotationZ();
 }
 
 void WorldSync::ApplySleep(BodyProxy& b)
@@ -103,7 +104,7 @@ void WorldSync::ApplySleep(BodyProxy& b)
 
 void WorldSync::ApplyGravity(WorldImpl& w, BodyProxy& b)
 {
-    const bool use = b.rigidBody->useGravity;
+    const bool use = b.rigidBody->UseGravity();
     btRigidBody& o = *b.object;
     o.setFlags(use ? (o.getFlags() & ~BT_DISABLE_WORLD_GRAVITY) : (o.getFlags() | BT_DISABLE_WORLD_GRAVITY));
     o.setGravity(use && !b.kinematic ? w.m_gravity : btVector3(0, 0, 0));
@@ -225,7 +226,7 @@ void WorldSync::SyncBodies(WorldImpl& w)
     {
         if (!b->enabled || !b->inWorld) continue;
         RigidBody& rb = *b->rigidBody;
-        ApplySettings(w, *b, false);
+        if (b->fieldsChanged) ApplySettings(w, *b, false);
         if (layerCheck && rb.GetObject().Layer() != b->layer)
         {
             b->layer = rb.GetObject().Layer();

@@ -177,5 +177,74 @@ TEST_F(PhysicsFixture, BodyThatSwapsItsColliderIsHeardThroughTheNewOne)
     EXPECT_EQ(log.Count("collision"), 1) << "the skin rests on the floor from its first step in";
 }
 
+// Fields set by game code on a body already in the world take effect at the next step.
+struct FieldCase
+{
+    const char* name;
+    void (*set)(RigidBody&);
+    float expectedVelocityX; // after the set and one step, starting at 10 along X without gravity
+};
+
+// A force of 40 for one 0.02 s step: 0.8 of velocity for a mass of 1, 0.2 for a mass of 4.
+void PushX(RigidBody& rb)
+{
+    rb.AddForce({40, 0, 0}, ForceMode::Force);
+}
+
+class FieldInPlayTest : public PhysicsFixture, public ::testing::WithParamInterface<FieldCase>
+{
+};
+
+TEST_P(FieldInPlayTest, TakesEffectAtTheNextStep)
+{
+    SceneObject* o = Make("Body", {0, 10, 0});
+    auto& rb = AddBody(o, false);
+    AddShape(o, Shape::Sphere, 1.0f);
+    Steps(2);
+    rb.SetVelocity({10, 0, 0});
+    Steps(2);
+    ASSERT_NEAR(rb.Velocity().x, 10.0f, 1e-3f);
+    GetParam().set(rb);
+    Steps(1);
+    EXPECT_NEAR(rb.Velocity().x, GetParam().expectedVelocityX, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, FieldInPlayTest,
+    ::testing::Values(FieldCase{"Unchanged", [](RigidBody&) {}, 10.0f},
+                      FieldCase{"Mass",
+                                [](RigidBody& rb)
+                                {
+                                    rb.SetMass(4);
+                                    PushX(rb);
+                                },
+                                10.2f},
+                      FieldCase{"SameMassAgain",
+                                [](RigidBody& rb)
+                                {
+                                    rb.SetMass(1);
+                                    PushX(rb);
+                                },
+                                10.8f},
+                      FieldCase{"Drag", [](RigidBody& rb) { rb.SetDrag(5); }, 10.0f / 1.1f},
+                      FieldCase{"Kinematic", [](RigidBody& rb) { rb.SetIsKinematic(true); }, 0.0f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsFixture, GravitySwitchedOffInFlightStopsTheFall)
+{
+    SceneObject* o = Make("Body", {0, 50, 0});
+    auto& rb = AddBody(o);
+    AddShape(o, Shape::Sphere, 1.0f);
+    Steps(10);
+    const float falling = rb.Velocity().y;
+    ASSERT_LT(falling, -1.0f);
+    rb.SetUseGravity(false);
+    Steps(5);
+    EXPECT_NEAR(rb.Velocity().y, falling, 1e-3f);
+    rb.SetUseGravity(true);
+    Steps(5);
+    EXPECT_LT(rb.Velocity().y, falling - 0.5f);
+}
+
 } // namespace
 } // namespace physics_test
