@@ -223,6 +223,13 @@ void ContactTracker::Forget(ColliderState& state, bool report)
                   { return key >> 32 == state.id || (key & 0xffffffffu) == state.id; });
 }
 
+void ContactTracker::Reserve(std::size_t pairs)
+{
+    m_current.reserve(pairs);
+    m_touching.reserve(pairs);
+    m_events.reserve(pairs);
+}
+
 void ContactTracker::Clear()
 {
     m_quiet.clear();
