@@ -262,6 +262,13 @@ void ContactTracker::Unheard(ColliderState& s)
     if (s.body && !s.lone) s.body->object->setUserIndex3(0);
 }
 
+void ContactTracker::Reserve(std::size_t pairs)
+{
+    m_current.reserve(pairs);
+    m_touching.reserve(pairs);
+    m_events.reserve(pairs);
+}
+
 void ContactTracker::Clear()
 {
     m_quiet.clear();

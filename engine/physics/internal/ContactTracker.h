@@ -37,6 +37,8 @@ public:
     void Deliver();
     /// Forgets what is known of who hears `s` (its components may have changed their minds).
     static void Unheard(ColliderState& s);
+    /// Makes room for `pairs` touching pairs and as many events.
+    void Reserve(std::size_t pairs);
     /// Forgets everything without events (world teardown).
     void Clear();
     /// Number of pairs touching after the last tick.
