@@ -75,6 +75,10 @@ int PhysicsWorld::LastSubSteps() const
 {
     return m_impl->LastSubSteps();
 }
+int PhysicsWorld::LastHardJoints() const
+{
+    return m_impl->LastHardJoints();
+}
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore)
 {
     m_impl->Layers().Ignore(a, b, ignore);

@@ -50,8 +50,10 @@ public:
     int SubSteps() const;
     /// Sets the internal steps per fixed step (at least 1).
     void SetSubSteps(int n);
-    /// Solver iterations of each joint (0, the default: the world's count). Only the joints' rows
-    /// take the extra passes, so a ragdoll holds together without every contact paying for them.
+    /// Solver iterations of a joint pulled hard (0, the default: the world's count): in a step where
+    /// its bodies pull apart or turn against each other fast enough to need extra internal steps,
+    /// and a few steps after. Only that joint's rows take the extra passes, so a ragdoll holds
+    /// together through a knock without every contact, or a doll whose parts move together, paying.
     int JointSolverIterations() const;
     /// Sets the joints' iterations (0: the world's count).
     void SetJointSolverIterations(int n);
@@ -62,6 +64,8 @@ public:
     void SetJointSubSteps(int n);
     /// Internal steps the last fixed step took.
     int LastSubSteps() const;
+    /// Joints that took JointSolverIterations() in the last fixed step.
+    int LastHardJoints() const;
 
     /// Stops (or restores) contacts between layers `a` and `b` (0..31).
     void IgnoreLayerCollision(int a, int b, bool ignore);

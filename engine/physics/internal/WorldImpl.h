@@ -97,6 +97,8 @@ public:
     void SetJointSubSteps(int n) { m_jointSubSteps = n < 1 ? 1 : n; }
     /// Internal steps the last fixed step took.
     int LastSubSteps() const { return m_lastSubSteps; }
+    /// Joints at their full solver passes in the last fixed step.
+    int LastHardJoints() const { return m_lastHardJoints; }
     /// The layer matrix; objects are re-added at the next step after a change.
     LayerMatrix& Layers() { return m_layers; }
     /// The layer matrix, read only.
@@ -147,7 +149,7 @@ private:
     void FollowTriggers(BodyProxy& b);
     void Link(JointState& s, BodyProxy& a, BodyProxy& b);
     void Suspend(JointState& s, bool suspend);
-    int SubStepsFor(float dt) const;
+    int PlanJoints(float dt);
     void SettleNewLinks();
     void DropJoints(BodyProxy& b);
     void Forget(ColliderState& s, bool report);
@@ -183,6 +185,7 @@ private:
     int m_jointIterations = 0;
     int m_jointSubSteps = 1;
     int m_lastSubSteps = 1;
+    int m_lastHardJoints = 0;
     std::uint32_t m_nextId = 1;
     int m_nextJointGroup = 1;
     std::int64_t m_steps = 0;

@@ -186,6 +186,38 @@ TEST_P(PendulumTest, ExtraInternalStepsOnlyWhileTheLinkIsPulledApart)
     EXPECT_EQ(World().LastSubSteps(), 2);
 }
 
+// The link takes the full solver passes only around a hard pull: not in a swing under gravity, but
+// in the step of a kick across the arm and the next few (the shock runs through a doll over them),
+// and no more once a limit has stopped the whirl.
+TEST_P(PendulumTest, FullSolverPassesOnlyAroundAHardPull)
+{
+    World().SetJointSubSteps(6);
+    World().SetJointSolverIterations(40);
+    for (int i = 0; i < 10; ++i)
+    {
+        Steps(1);
+        ASSERT_EQ(World().LastHardJoints(), 0) << "a swing under gravity, step " << i;
+    }
+    limbBody->SetVelocity({0, 60, 0});
+    for (int i = 0; i < 5; ++i)
+    {
+        Steps(1);
+        EXPECT_EQ(World().LastHardJoints(), 1) << "step " << i << " after the kick";
+    }
+    Steps(25);
+    if (GetParam().limitDegrees > 0)
+    {
+        EXPECT_EQ(World().LastHardJoints(), 0) << "the limit stopped it";
+    }
+
+    // Without a count of their own, joints keep the world's even when kicked; the steps still come.
+    World().SetJointSolverIterations(0);
+    limbBody->SetVelocity({0, 60, 0});
+    Steps(1);
+    EXPECT_EQ(World().LastHardJoints(), 0);
+    EXPECT_GT(World().LastSubSteps(), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, PendulumTest,
                          ::testing::Values(JointCase{Kind::Hinge, 0}, JointCase{Kind::Hinge, 30},
                                            JointCase{Kind::ConeTwist, 0}, JointCase{Kind::ConeTwist, 30}),
