@@ -45,20 +45,21 @@ void AutoplayBot::OnStage(engine::FrameStage stage, float dt)
         m_menus.Act();
         return;
     }
+    const bool idle = controller->gameState == GameState::Collecting && controller->CollectedObjects.empty();
     // A screen over the game (the map, level complete) comes before any throw: a sweep or pull
-    // under it would only press on that screen, so let go and wait for the press.
-    if (m_menus.Seeing() && m_phase != Phase::Waiting)
+    // under it would only press on that screen (a sweep starting where its button is would click
+    // it unread), so let go and wait for the press.
+    if (m_menus.Seeing())
     {
         GoTo(Phase::Waiting);
         // The release gets a frame of its own, so the game sees it before the press on the screen.
         if (m_pressed)
-        {
             Send(engine::PointerEvent::Up, m_pointer);
-            return;
-        }
+        else
+            m_menus.Act(idle);
+        return;
     }
-    // Between throws a panel over the game (pause, tutorial, level complete) comes first.
-    const bool idle = controller->gameState == GameState::Collecting && controller->CollectedObjects.empty();
+    // Between throws a panel over the game (pause, tutorial) comes first.
     if (m_phase == Phase::Waiting && !m_pressed && m_menus.Act(idle)) return;
     ++m_phaseFrames;
     Step(*controller);

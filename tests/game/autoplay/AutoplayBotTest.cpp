@@ -6,11 +6,17 @@
 
 #include "engine/app/InputRecording.h"
 #include "engine/core/Random.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiImage.h"
 #include "game/autoplay/Autoplay.h"
 #include "game/autoplay/AutoplayBot.h"
 #include "game/control/ControlFixture.h"
 #include "game/control/ThrowTally.h"
 #include "game/passengers/CharacterStateFactory.h"
+#include "game/ui/HyperCasualButton.h"
 
 namespace
 {
@@ -94,6 +100,38 @@ TEST_F(AutoplayBotTest, ThrowsAGroupTheGameLiftedWhileItWasWaiting)
     ASSERT_TRUE(RunUntil([&] { return Tally().Throws() > 0; }, 600)) << "the lifted group is never thrown";
     EXPECT_EQ(Tally().Flung(), 2);
     EXPECT_EQ(controller->gameState, game::GameState::Collecting);
+}
+
+TEST_F(AutoplayBotTest, AScreenOverTheGameIsReadBeforeItsButtonIsPressedAndNothingIsSweptUnderIt)
+{
+    Crowd();
+    doors->Open();
+    // A screen-filling "Next Button", as the level-complete screen puts over the game: a sweep
+    // starting anywhere would land on it.
+    engine::SceneObject* canvas = engine::SceneObject::Create("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    canvas->AddComponent<engine::RectTransform>();
+    engine::SceneObject* screen = engine::SceneObject::Create("Next Button", &canvas->GetTransform());
+    screen->SetActive(false);
+    auto& rect = screen->AddComponent<engine::RectTransform>();
+    rect.SetAnchorMin({0, 0});
+    rect.SetAnchorMax({1, 1});
+    screen->AddComponent<engine::UiImage>();
+    auto& button = screen->AddComponent<engine::Button>();
+    screen->AddComponent<game::HyperCasualButton>().m_Button.Reset(&button);
+    screen->SetActive(true);
+    int clicks = 0;
+    button.onClick.Add(nullptr, [&clicks] { ++clicks; });
+
+    game::InstallAutoplay(rt);
+    const int look = game::MenuPilot{}.lookFrames;
+    Frames(look - 5);
+    EXPECT_EQ(clicks, 0) << "pressed before the screen was read";
+    EXPECT_TRUE(controller->CollectedObjects.empty());
+    EXPECT_FALSE(engine::InputModule::Current().Press());
+    Frames(15);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(Tally().Throws(), 0);
 }
 
 // What a run leaves behind, to compare a run with its replay.
