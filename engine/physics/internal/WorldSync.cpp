@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -21,6 +23,16 @@ namespace
 {
 
 constexpr float k_DragStep = 0.02f;
+
+static_assert(sizeof(ShapeParams) == sizeof(ShapeKind) + 2 * sizeof(Vector3) + 2 * sizeof(float) +
+                                         sizeof(int) + sizeof(std::uint64_t),
+              "ShapeParams has no padding, so equal bits mean the same shape");
+
+// The shape as built, looked at every step: the same bits settle it without the tolerant compare.
+bool SameShape(const ShapeParams& now, const ShapeParams& built)
+{
+    return std::memcmp(&now, &built, sizeof(ShapeParams)) == 0 || now == built;
+}
 
 // Bullet damps by (1 - d)^dt; drag means a factor 1 / (1 + drag·dt) per 0.02 s step.
 btScalar DragToDamping(float drag)
@@ -151,7 +163,7 @@ void WorldSync::SyncColliders(WorldImpl& w)
     {
         if (!s->enabled || s->bindQueued) continue;
         Collider& c = s->Owner();
-        if (c.isTrigger != s->appliedTrigger || c.Shape() != s->applied)
+        if (c.isTrigger != s->appliedTrigger || !SameShape(c.Shape(), s->applied))
         {
             w.QueueBind(*s);
             continue;
