@@ -380,6 +380,8 @@ void WorldImpl::Bind(ColliderState& s)
     RigidBody* rb = params.kind == ShapeKind::Mesh ? nullptr : c.AttachedRigidBody();
     BodyProxy* target = rb ? &rb->Proxy() : nullptr;
     if (target) Know(*target);
+    s.onBodyObject = target && &c.GetObject() == &rb->GetObject();
+    if (target) s.localStamp = c.GetTransform().ChangeStampBelow(rb->GetTransform());
     if (target && !s.appliedTrigger)
     {
         s.local = LocalInBody(c, *rb);
@@ -507,13 +509,14 @@ void WorldImpl::AddObject(BodyProxy& p)
     const int group = LayerBit(p.layer);
     const int mask = static_cast<int>(m_layers.Row(p.layer));
     p.object->setUserIndex2(PairFilter::FlagsOf(p));
+    p.object->setUserIndex3(0); // what it holds may be new: who hears it is looked at again
     m_world->addRigidBody(p.object.get(), group, mask);
     // A kinematic object left to sleep stops reporting.
     if (p.kinematic || p.attachedTo)
         p.object->forceActivationState(DISABLE_DEACTIVATION);
     else if (p.rigidBody)
     {
-        p.object->forceActivationState(p.rigidBody->canSleep ? ACTIVE_TAG : DISABLE_DEACTIVATION);
+        p.object->forceActivationState(p.rigidBody->CanSleep() ? ACTIVE_TAG : DISABLE_DEACTIVATION);
         p.object->activate(true);
     }
     p.inWorld = true;
@@ -623,7 +626,7 @@ void WorldImpl::SetGravity(const btVector3& g)
     m_gravity = g;
     m_world->setGravity(g);
     for (BodyProxy* b : m_bodies)
-        if (b->rigidBody->useGravity) b->object->setGravity(g);
+        if (b->rigidBody->UseGravity()) b->object->setGravity(g);
 }
 
 int WorldImpl::SolverIterations() const
@@ -638,16 +641,34 @@ void WorldImpl::SetSolverIterations(int n)
 void WorldImpl::SetJointSolverIterations(int n)
 {
     m_jointIterations = std::max(0, n);
-    for (JointState* s : m_joints)
-        if (s->constraint)
-            s->constraint->setOverrideNumSolverIterations(m_jointIterations > 0 ? m_jointIterations : -1);
+    ResetJointPasses();
 }
 
-int WorldImpl::SubStepsFor(float dt) const
+void WorldImpl::SetQuietJointSolverIterations(int n)
 {
-    // Only a joint pulling apart fast needs the extra steps; the rest of the world would pay for them.
-    if (m_jointSubSteps <= m_subSteps) return m_subSteps;
-    return std::max(m_subSteps, JointPull::SubSteps(m_joints, dt, m_jointSubSteps));
+    m_quietJointIterations = std::max(0, n);
+    ResetJointPasses();
+}
+
+void WorldImpl::ResetJointPasses()
+{
+    // Each step's plan gives the joints their passes; with no plan they take the world's count.
+    if (m_jointIterations > 0 || m_quietJointIterations > 0) return;
+    for (JointState* s : m_joints)
+        if (s->constraint) s->constraint->setOverrideNumSolverIterations(-1);
+}
+
+int WorldImpl::PlanJoints(float dt)
+{
+    // Only a joint pulled hard needs the extra steps and passes; the rest of the world, and a doll
+    // whose parts move together, would pay for them.
+    m_lastHardJoints = 0;
+    if (m_jointSubSteps <= m_subSteps && m_jointIterations <= 0 && m_quietJointIterations <= 0)
+        return m_subSteps;
+    const JointPlan plan =
+        JointPull::Plan(m_joints, dt, m_jointSubSteps, {m_jointIterations, m_quietJointIterations});
+    m_lastHardJoints = plan.hardJoints;
+    return std::max(m_subSteps, plan.subSteps);
 }
 
 // ---- stepping -----------------------------------------------------------------------------------
@@ -703,7 +724,7 @@ void WorldImpl::Step(float dt)
     SyncPending();
     WorldSync::SyncBodies(*this);
     WorldSync::SyncJoints(*this);
-    const int n = m_lastSubSteps = SubStepsFor(dt);
+    const int n = m_lastSubSteps = PlanJoints(dt);
     const btScalar h = dt / static_cast<btScalar>(n);
     if (n > 1)
         for (BodyProxy* b : m_bodies)
@@ -784,7 +805,8 @@ void WorldImpl::Link(JointState& s, BodyProxy& a, BodyProxy& b)
     RefreshStalePose(b);
     s.constraint = JointBuilder::Build(s.Owner(), *a.object, *b.object, s);
     if (!s.constraint) return;
-    if (m_jointIterations > 0) s.constraint->setOverrideNumSolverIterations(m_jointIterations);
+    s.constraint->setOverrideNumSolverIterations(-1); // a spare keeps the passes of its last step
+    s.hardSteps = 0;
     // Bullet grows each body's lists of links as links go in: they are grown here, for all of a
     // body's links of this pass together, so a parked ragdoll's first fling allocates nothing.
     if (!s.Owner().enableCollision)
