@@ -267,6 +267,7 @@ void ContactTracker::Reserve(std::size_t pairs)
     m_current.reserve(pairs);
     m_touching.reserve(pairs);
     m_events.reserve(pairs);
+    m_quiet.reserve(pairs);
 }
 
 void ContactTracker::Clear()

@@ -37,7 +37,7 @@ public:
     void Deliver();
     /// Forgets what is known of who hears `s` (its components may have changed their minds).
     static void Unheard(ColliderState& s);
-    /// Makes room for `pairs` touching pairs and as many events.
+    /// Makes room for `pairs` touching pairs, as many events and as many pairs kept quiet.
     void Reserve(std::size_t pairs);
     /// Forgets everything without events (world teardown).
     void Clear();

@@ -116,6 +116,8 @@ WorldImpl::~WorldImpl()
         s->world = nullptr;
         s->enabled = s->bindQueued = false;
     }
+    for (ColliderState* s : m_switchedOff)
+        s->world = nullptr;
     for (BodyProxy* b : m_bodies)
     {
         RemoveObject(*b);
@@ -136,14 +138,6 @@ void WorldImpl::Know(BodyProxy& p)
     p.world = this;
     p.knownIndex = m_bodies.size();
     m_bodies.push_back(&p);
-}
-
-void WorldImpl::Know(ColliderState& s)
-{
-    if (s.world == this) return;
-    s.world = this;
-    s.knownIndex = m_colliders.size();
-    m_colliders.push_back(&s);
 }
 
 void WorldImpl::EnableBody(RigidBody& rb)
@@ -210,9 +204,16 @@ void WorldImpl::DetachAll(BodyProxy& b)
 void WorldImpl::EnableCollider(Collider& c)
 {
     ColliderState& s = c.State();
-    Know(s);
-    // Numbered when first switched on: pairs keep the order of their colliders' first use.
-    if (s.id == 0) s.id = m_nextId++;
+    // New here, or made switched off and now on for the first time (numbered only now, so pairs
+    // keep the order of their colliders' first use).
+    if (s.world != this || s.id == 0)
+    {
+        SwapRemove(m_switchedOff, s);
+        s.world = this;
+        s.id = m_nextId++;
+        s.knownIndex = m_colliders.size();
+        m_colliders.push_back(&s);
+    }
     s.enabled = true;
     QueueBind(s);
 }
@@ -224,9 +225,15 @@ void WorldImpl::DisableCollider(ColliderState& s)
 
 void WorldImpl::PrepareSwitchedOff(ColliderState& s)
 {
-    // Made switched off (a ragdoll's limbs): it is known (the world makes room for it), and its shape
-    // and room in its body's list are made now, so switching it on at a fling allocates nothing.
-    Know(s);
+    // Made switched off (a ragdoll's limbs): the world makes room for it, and its shape and room in
+    // its body's list are made now, so switching it on at a fling allocates nothing. It is kept apart
+    // from the colliders in use, which every step walks.
+    if (s.world != this)
+    {
+        s.world = this;
+        s.knownIndex = m_switchedOff.size();
+        m_switchedOff.push_back(&s);
+    }
     if (s.shape) return;
     const Collider& c = s.Owner();
     const ShapeParams params = c.Shape();
@@ -240,6 +247,7 @@ void WorldImpl::ForgetCollider(ColliderState& s)
 {
     Forget(s, false);
     SwapRemove(m_colliders, s);
+    SwapRemove(m_switchedOff, s);
     s.world = nullptr;
 }
 
@@ -669,13 +677,14 @@ int WorldImpl::PlanJoints(float dt)
 // joints exist (parked) from its start, so no number of them flying at once makes Bullet grow in play.
 void WorldImpl::ReserveForKnown()
 {
-    if (m_bodies.size() <= m_reservedBodies && m_colliders.size() <= m_reservedColliders &&
+    const std::size_t colliders = m_colliders.size() + m_switchedOff.size();
+    if (m_bodies.size() <= m_reservedBodies && colliders <= m_reservedColliders &&
         m_joints.size() <= m_reservedJoints)
         return;
     // A quarter more than known, so a crowd coming one by one makes room a few times only.
     const auto ahead = [](std::size_t n) { return n + n / 4; };
     m_reservedBodies = std::max(m_reservedBodies, ahead(m_bodies.size()));
-    m_reservedColliders = std::max(m_reservedColliders, ahead(m_colliders.size()));
+    m_reservedColliders = std::max(m_reservedColliders, ahead(colliders));
     m_reservedJoints = std::max(m_reservedJoints, ahead(m_joints.size()));
     PooledWorld::Capacity c;
     c.bodies = static_cast<int>(m_reservedBodies);

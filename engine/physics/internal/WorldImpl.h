@@ -141,7 +141,6 @@ private:
     void ReserveForKnown();
 
     void Know(BodyProxy& p);
-    void Know(ColliderState& s);
     void QueueBind(ColliderState& s);
     void Bind(ColliderState& s);
     void Unbind(ColliderState& s);
@@ -176,10 +175,11 @@ private:
     std::unique_ptr<PooledWorld> m_world;
     ContactTracker m_contacts;
 
-    std::vector<BodyProxy*> m_bodies;        // every RigidBody proxy this world knows
-    std::vector<ColliderState*> m_colliders; // every collider this world knows
-    std::vector<JointState*> m_joints;       // every joint this world knows
-    std::vector<JointState*> m_newLinks;     // linked in this pass over the joints, not settled yet
+    std::vector<BodyProxy*> m_bodies;          // every RigidBody proxy this world knows
+    std::vector<ColliderState*> m_colliders;   // every collider this world knows (switched on once)
+    std::vector<ColliderState*> m_switchedOff; // made switched off, never switched on yet
+    std::vector<JointState*> m_joints;         // every joint this world knows
+    std::vector<JointState*> m_newLinks;       // linked in this pass over the joints, not settled yet
     std::vector<ColliderState*> m_bindQueue;
     std::vector<BodyProxy*> m_addQueue;
     std::vector<BodyProxy*> m_writeOrder; // bodies, parents before children
