@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "engine/animation/Animator.h"
+#include "engine/animation/PoseSystem.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/data/Registry.h"
 #include "engine/physics/RigidBody.h"
@@ -17,6 +19,12 @@ constexpr float k_CheerArmDegrees = 150.0f;
 constexpr float k_HipTwistDegrees = 8.0f;
 } // namespace
 
+void PoseFollower::OnEnable()
+{
+    // Posed from its first step on: the rest pose is read then.
+    if (m_restKnown) PoseSystem::Current().Add(*this);
+}
+
 void PoseFollower::OnStart()
 {
     m_animator = GetComponentInParent<Animator>();
@@ -24,6 +32,13 @@ void PoseFollower::OnStart()
     m_restRotation = GetTransform().LocalRotation();
     m_restPivot = m_restRotation * pivot;
     m_restPivotOf = pivot;
+    m_restKnown = true;
+    PoseSystem::Current().Add(*this);
+}
+
+void PoseFollower::OnDisable()
+{
+    if (auto* system = Runtime::Current().FindModule<PoseSystem>()) system->Remove(*this);
 }
 
 const Vector3& PoseFollower::RestPivot()
@@ -89,7 +104,7 @@ const RigidBody* PoseFollower::Body()
     return m_body.Get();
 }
 
-void PoseFollower::OnLateUpdate()
+void PoseFollower::TakePose()
 {
     if (const RigidBody* body = Body(); body && !body->IsKinematic())
     {
@@ -101,10 +116,16 @@ void PoseFollower::OnLateUpdate()
     Vector3 position;
     Quaternion rotation;
     PoseOffset(static_cast<int>(animator->Pose()), animator->Phase(), position, rotation);
+    Transform& t = GetTransform();
+    if (rotation.x == 0 && rotation.y == 0 && rotation.z == 0)
+    {
+        // Not turned (a breath, a bob): the pivot stays put and the rest rotation holds.
+        t.SetLocalPositionAndRotation(m_restPosition + position, m_restRotation);
+        return;
+    }
     // Turn about the pivot rather than the part's centre.
     const Vector3 pivotShift = RestPivot() - m_restRotation * (rotation * pivot);
-    GetTransform().SetLocalPositionAndRotation(m_restPosition + position + pivotShift,
-                                               m_restRotation * rotation);
+    t.SetLocalPositionAndRotation(m_restPosition + position + pivotShift, m_restRotation * rotation);
 }
 
 void PoseFollower::Register(Registry& r)

@@ -51,10 +51,14 @@ public:
     static void Register(Registry& r);
 
 protected:
+    void OnEnable() override;
     void OnStart() override;
-    void OnLateUpdate() override;
+    void OnDisable() override;
 
 private:
+    friend class PoseSystem;
+    // Moves the part for this frame (PoseSystem calls it once a frame).
+    void TakePose();
     void KeepJoined();
 
     Ref<Animator> m_animator;
@@ -68,6 +72,9 @@ private:
     const Vector3& RestPivot();
     Vector3 m_restPivot;
     Vector3 m_restPivotOf;
+    // Index in PoseSystem's list, -1 when not listed.
+    int m_poseSlot = -1;
+    bool m_restKnown = false;
 };
 
 } // namespace engine

@@ -69,6 +69,7 @@ void Runtime::Step(float unscaledDt)
     RunTimedDestroys();
     RunStage(FrameStage::LateUpdate, dt);
     RunLateUpdates();
+    RunStage(FrameStage::Pose, dt);
     RunStage(FrameStage::Render, dt);
     FlushDestroyed();
     RunStage(FrameStage::EndOfFrame, dt);

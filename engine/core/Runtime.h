@@ -21,7 +21,7 @@ class SceneObject;
 /// Making one makes it current (tests make one per case); the previous one is current again when
 /// it is destroyed. One frame (Step):
 /// input → fixed steps (components, then physics) → first-frame steps due → per-frame steps →
-/// Update stage → routines → delayed calls → LateUpdate stage (tweens) → late steps → render →
+/// Update stage → routines → delayed calls → LateUpdate stage (tweens) → late steps → poses → render →
 /// deferred destructions → end of frame (scene loads).
 class Runtime
 {

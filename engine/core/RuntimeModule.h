@@ -12,7 +12,8 @@ enum class FrameStage
     FixedStep,  ///< after the components' fixed steps, once per fixed step (physics steps here)
     Update,     ///< after the components' per-frame steps (agents, animators)
     LateUpdate, ///< after routines and delayed calls (tweens)
-    Render,     ///< after the components' late steps
+    Pose,       ///< after the components' late steps (figures take their animated poses)
+    Render,     ///< after the poses
     EndOfFrame, ///< after deferred destructions
 };
 

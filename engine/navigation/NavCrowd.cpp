@@ -28,6 +28,9 @@ constexpr float k_GridRadiusScale = 3.0f;
 constexpr float k_BrakingShare = 0.8f;
 // Within this many radii of the end the agent walks straight at it.
 constexpr float k_FreeApproach = 2.0f;
+// A walker looks for a shortcut past its next corner (a ray along the mesh) every this many
+// crowd steps, the walkers taking turns: the path is straightened as well, at a quarter of the rays.
+constexpr std::uint32_t k_ShortcutEvery = 4;
 // Below this speed the agent keeps its heading.
 constexpr float k_TurnMinSpeedSq = 1e-4f;
 // An agent with nowhere to go is parked once it stands still and nobody overlaps it: a push of
@@ -80,7 +83,10 @@ void NavCrowd::Detach()
     {
         e.slot = -1;
         e.parked = false;
+        e.hasAhead = false;
     }
+    m_walkers = 0;
+    m_aheadDue = false;
     dtFreeCrowd(m_crowd);
     m_crowd = nullptr;
     m_mesh = nullptr;
@@ -140,7 +146,9 @@ void NavCrowd::Join(NavAgent& agent)
 {
     if (agent.m_entry >= 0) return;
     agent.m_entry = static_cast<int>(m_entries.size());
-    m_entries.push_back(Entry{Ref<NavAgent>(&agent), -1, {}, 0});
+    Entry e;
+    e.agent.Reset(&agent);
+    m_entries.push_back(e);
     Place(agent, agent.GetTransform().Position());
 }
 
@@ -159,6 +167,7 @@ void NavCrowd::ReleaseSlot(Entry& e)
     if (m_crowd && e.slot >= 0) m_crowd->removeAgent(e.slot);
     e.slot = -1;
     e.parked = false;
+    e.hasAhead = false;
 }
 
 void NavCrowd::RemoveEntry(std::size_t index)
@@ -196,6 +205,7 @@ void NavCrowd::Place(NavAgent& agent, const Vector3& position)
     }
     Transform& t = agent.GetTransform();
     t.SetPosition(placed);
+    e.hasAhead = false;
     e.position = placed;
     e.stamp = t.ChangeStamp();
     if (e.slot >= 0 && agent.m_hasDestination && !agent.m_arrived) Resume(agent);
@@ -316,23 +326,35 @@ void NavCrowd::Update(float dt)
         ++i;
     }
     if (!m_crowd || !(dt > 0)) return;
+    if (m_aheadDue)
+    {
+        ShowAhead(dt);
+        return;
+    }
 
+    // A large crowd steps once for two frames, one frame ahead: each agent is shown halfway now
+    // and at the end of the step next frame, so it moves every frame and is never behind.
+    const bool doubleStep = m_settings.halfRateWalkers > 0 && m_walkers >= m_settings.halfRateWalkers;
+    const float span = doubleStep ? 2 * dt : dt;
+    ++m_steps;
     for (Entry& e : m_entries)
         if (e.slot >= 0 && !e.parked)
             if (NavAgent* a = e.agent.Get()) ApproachEnd(e, *a);
 
-    const int steps = static_cast<int>(std::ceil(dt / k_MaxCrowdStep));
-    const float step = dt / static_cast<float>(steps);
+    const int steps = static_cast<int>(std::ceil(span / k_MaxCrowdStep));
+    const float step = span / static_cast<float>(steps);
     for (int s = 0; s < steps; ++s)
         m_crowd->update(step, nullptr);
 
+    m_walkers = 0;
     for (Entry& e : m_entries)
     {
         if (e.slot < 0) continue;
         NavAgent* a = e.agent.Get();
         const dtCrowdAgent* ca = m_crowd->getAgent(e.slot);
         if (!a || !ca || ca->state != DT_CROWDAGENT_STATE_WALKING) continue;
-        WriteBack(e, *a, *ca, dt);
+        ++m_walkers;
+        WriteBack(e, *a, *ca, dt, doubleStep);
         if (a->m_hasDestination && !a->m_arrived && ca->targetState == DT_CROWDAGENT_TARGET_VALID &&
             PathLength(*ca) <= std::max(a->m_stoppingDistance, k_ArriveDistance))
         {
@@ -340,6 +362,20 @@ void NavCrowd::Update(float dt)
             a->m_arrived = true;
         }
         ParkIfStill(e, *ca);
+    }
+    m_aheadDue = doubleStep;
+}
+
+void NavCrowd::ShowAhead(float dt)
+{
+    m_aheadDue = false;
+    for (Entry& e : m_entries)
+    {
+        if (!e.hasAhead) continue;
+        e.hasAhead = false;
+        NavAgent* a = e.agent.Get();
+        const dtCrowdAgent* ca = e.slot >= 0 ? m_crowd->getAgent(e.slot) : nullptr;
+        if (a && ca) Show(e, *a, e.ahead, *ca, dt);
     }
 }
 
@@ -388,15 +424,29 @@ void NavCrowd::ApproachEnd(Entry& e, NavAgent& agent)
     // path more than the dodge does: a step coarser there costs half the samples, each against the
     // most neighbours; agents with room keep the finer sampling.
     if (ca->nneis >= DT_CROWDAGENT_MAX_NEIGHBOURS && p.obstacleAvoidanceType > 0) --p.obstacleAvoidanceType;
+    if ((m_steps + static_cast<std::uint32_t>(e.slot)) % k_ShortcutEvery != 0)
+        p.updateFlags &= ~DT_CROWD_OPTIMIZE_VIS;
     if (p.maxSpeed != ca->params.maxSpeed || p.updateFlags != ca->params.updateFlags ||
         p.obstacleAvoidanceType != ca->params.obstacleAvoidanceType)
         m_crowd->updateAgentParameters(e.slot, &p);
 }
 
-void NavCrowd::WriteBack(Entry& e, NavAgent& agent, const dtCrowdAgent& ca, float dt)
+void NavCrowd::WriteBack(Entry& e, NavAgent& agent, const dtCrowdAgent& ca, float dt, bool doubleStep)
+{
+    const Vector3 end = FromDt(ca.npos);
+    e.hasAhead = doubleStep;
+    if (!doubleStep)
+    {
+        Show(e, agent, end, ca, dt);
+        return;
+    }
+    e.ahead = end;
+    Show(e, agent, (e.position + end) * 0.5f, ca, dt);
+}
+
+void NavCrowd::Show(Entry& e, NavAgent& agent, const Vector3& p, const dtCrowdAgent& ca, float dt)
 {
     Transform& t = agent.GetTransform();
-    const Vector3 p = FromDt(ca.npos);
     const Vector3 flat(ca.vel[0], 0, ca.vel[2]);
     if (agent.m_updateRotation && flat.SqrMagnitude() > k_TurnMinSpeedSq)
     {

@@ -72,11 +72,16 @@ private:
         std::uint32_t stamp = 0;
         // Standing still with nowhere to go: kept out of the crowd's own steps (see Park).
         bool parked = false;
+        // Shown halfway through a double step; `ahead` is where the step took it (see Update).
+        bool hasAhead = false;
+        Vector3 ahead;
     };
     void ReleaseSlot(Entry& e);
     void RemoveEntry(std::size_t index);
     void ApproachEnd(Entry& e, NavAgent& agent);
-    void WriteBack(Entry& e, NavAgent& agent, const dtCrowdAgent& ca, float dt);
+    void WriteBack(Entry& e, NavAgent& agent, const dtCrowdAgent& ca, float dt, bool doubleStep);
+    void Show(Entry& e, NavAgent& agent, const Vector3& p, const dtCrowdAgent& ca, float dt);
+    void ShowAhead(float dt);
     void ParkIfStill(Entry& e, const dtCrowdAgent& ca);
     void Unpark(Entry& e);
     dtCrowdAgentParams ParametersOf(const NavAgent& agent) const;
@@ -87,6 +92,12 @@ private:
     dtQueryFilter m_anyArea;
     std::vector<Entry> m_entries;
     bool m_warnedFull = false;
+    // Crowd updates so far: walkers take turns at the path shortcut by it.
+    std::uint32_t m_steps = 0;
+    // Walking agents at the last crowd update, and whether it was a double step whose end the
+    // next frame shows.
+    int m_walkers = 0;
+    bool m_aheadDue = false;
 };
 
 } // namespace engine::nav

@@ -22,6 +22,10 @@ struct NavSettings
     int maxAgents = 1024;
     /// Obstacle avoidance quality 0 (cheapest) to 3 (best).
     int avoidanceQuality = 1;
+    /// From this many walking agents on the crowd steps every other frame, twice as far, a frame
+    /// ahead: the frame of the step shows the agents halfway, the next one where the step took them
+    /// (0: every frame). A crowd that large is watched as a crowd.
+    int halfRateWalkers = 200;
     /// An enabled or warped agent snaps onto the mesh only within this distance.
     float joinDistance = 1.0f;
     /// A destination is moved to the nearest walkable point within this distance.

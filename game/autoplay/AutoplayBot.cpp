@@ -138,8 +138,9 @@ void AutoplayBot::Wait(const GameController& controller)
 
 bool AutoplayBot::PlanSweep()
 {
-    std::vector<CharacterStateMachine*> all;
-    BotView::GrabbablePassengers(all);
+    m_passengers.Active(m_active);
+    std::vector<CharacterStateMachine*>& all = m_grabbable;
+    BotView::GrabbablePassengers(m_active, all);
     if (all.empty()) return false;
     // Seed: the passenger with most others close by.
     const float r2 = settings.clusterRadius * settings.clusterRadius;
@@ -156,7 +157,8 @@ bool AutoplayBot::PlanSweep()
         }
     }
     // Route: from the seed, always on to the nearest unvisited neighbour of the cluster.
-    std::vector<CharacterStateMachine*> cluster;
+    std::vector<CharacterStateMachine*>& cluster = m_cluster;
+    cluster.clear();
     for (CharacterStateMachine* b : all)
         if (b != seed && SqrDistance(seed, b) <= r2) cluster.push_back(b);
     m_targets.assign(1, engine::Ref<CharacterStateMachine>(seed));

@@ -8,6 +8,7 @@
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "game/autoplay/MenuPilot.h"
+#include "game/autoplay/PassengerList.h"
 
 namespace game
 {
@@ -75,6 +76,9 @@ private:
     void Send(engine::PointerEvent::Type type, const engine::Vector2& position);
     void MoveToward(const engine::Vector2& goal);
 
+    PassengerList m_passengers;
+    // Kept between frames so a look at the crowd allocates nothing.
+    std::vector<CharacterStateMachine*> m_active, m_grabbable, m_cluster;
     std::vector<engine::Ref<CharacterStateMachine>> m_targets;
     std::size_t m_nextTarget = 0;
     engine::Vector2 m_pointer;

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
@@ -45,11 +44,10 @@ bool BotView::IsGrabbable(const CharacterStateMachine& people)
            !people.IsGrabbed();
 }
 
-void BotView::GrabbablePassengers(std::vector<CharacterStateMachine*>& out)
+void BotView::GrabbablePassengers(const std::vector<CharacterStateMachine*>& all,
+                                  std::vector<CharacterStateMachine*>& out)
 {
     out.clear();
-    std::vector<CharacterStateMachine*> all;
-    engine::Runtime::Current().FindComponents(all);
     engine::Vector2 pixel;
     for (CharacterStateMachine* people : all)
     {

@@ -18,9 +18,10 @@ class BotView
 public:
     // The train standing at the platform with its doors open, or null.
     static const TrainController* OpenTrain();
-    // Active passengers the player could grab now (layer 6, not held), standing on the platform and
-    // visible on screen, in the runtime's order.
-    static void GrabbablePassengers(std::vector<CharacterStateMachine*>& out);
+    // The passengers of `all` the player could grab now (layer 6, not held), standing on the
+    // platform and visible on screen, in their order.
+    static void GrabbablePassengers(const std::vector<CharacterStateMachine*>& all,
+                                    std::vector<CharacterStateMachine*>& out);
     // Active, on the grabbable layer and not held.
     static bool IsGrabbable(const CharacterStateMachine& people);
     // The wagon of `train` whose centre is nearest to `x` along the track, or null.

@@ -10,6 +10,9 @@
 #include "engine/physics/internal/ContactTracker.h"
 #include "engine/physics/internal/LayerMatrix.h"
 #include "engine/physics/internal/PairFilter.h"
+#include "engine/physics/internal/PooledDispatcher.h"
+#include "engine/physics/internal/PooledSolver.h"
+#include "engine/physics/internal/PooledWorld.h"
 
 namespace engine
 {
@@ -131,8 +134,10 @@ private:
     void PreTick();
     void PostTick();
     void RefreshMoving();
+    void ReserveForKnown();
 
     void Know(BodyProxy& p);
+    void Know(ColliderState& s);
     void QueueBind(ColliderState& s);
     void Bind(ColliderState& s);
     void Unbind(ColliderState& s);
@@ -160,10 +165,10 @@ private:
     std::unique_ptr<SingleChildCompoundCreateFunc> m_singleChild;
     std::unique_ptr<SingleChildCompoundCreateFunc> m_singleChildQueries; // the same for overlap tests
     std::unique_ptr<CapsuleBoxCreateFunc> m_capsuleBox;
-    std::unique_ptr<btCollisionDispatcher> m_dispatcher;
+    std::unique_ptr<PooledDispatcher> m_dispatcher;
     std::unique_ptr<btBroadphaseInterface> m_broadphase;
-    std::unique_ptr<btSequentialImpulseConstraintSolver> m_solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> m_world;
+    std::unique_ptr<PooledSolver> m_solver;
+    std::unique_ptr<PooledWorld> m_world;
     ContactTracker m_contacts;
 
     std::vector<BodyProxy*> m_bodies;        // every RigidBody proxy this world knows
@@ -178,6 +183,12 @@ private:
     bool m_bodiesChanged = true; // a body joined or left Bullet (or a joint was enabled) since SyncJoints
     std::vector<Collider*> m_scratch;
     bool m_writeOrderDirty = true;
+    std::uint32_t m_seenScaleVersion = 0;     // Transform::ScaleVersion() as SyncColliders last saw it
+    std::uint32_t m_seenLayerVersion = 0;     // SceneObject::AnyLayerVersion() then
+    std::uint32_t m_seenBodyLayerVersion = 0; // the same as SyncBodies last saw it
+    std::size_t m_reservedBodies = 0; // room was made for this many known bodies and colliders
+    std::size_t m_reservedColliders = 0;
+    std::size_t m_reservedJoints = 0;
 
     LayerMatrix m_layers;
     btVector3 m_gravity{0, -9.81f, 0};

@@ -3,6 +3,7 @@
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/PoseFollower.h"
+#include "engine/animation/PoseSystem.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -107,7 +108,7 @@ TEST_F(FollowerScene, APartSwingsWithTheWalkAndHoldsWhenSimulated)
 
     // A dynamic body of its own: the physics moves it, the pose does not.
     auto& body = armObject->AddComponent<RigidBody>();
-    body.useGravity = false;
+    body.SetUseGravity(false);
     armObject->GetTransform().SetLocalRotation(Quaternion::Identity());
     rt.Step(1.0f / 60);
     const Quaternion before = armObject->GetTransform().LocalRotation();
@@ -168,6 +169,79 @@ TEST_F(FollowerScene, ASimulatedLimbStaysOnItsSocketUnlessLetGo)
             EXPECT_LT(apart, 1e-3f);
         else
             EXPECT_GT(apart, 0.5f) << "without the hold the limb falls off";
+    }
+}
+
+} // namespace
+
+namespace
+{
+
+// A part is posed while it is enabled and its object active, and only then; a destroyed part
+// leaves the pose list (ASan catches a pose taken on a freed part).
+TEST_F(FollowerScene, OnlyEnabledPartsArePosedAndDestroyedOnesLeave)
+{
+    animator.SetBool("Walk", true);
+    rt.Step(1.0f / 60);
+    PoseSystem& poses = rt.Module<PoseSystem>();
+    ASSERT_EQ(poses.Count(), 1u);
+    Transform& t = armObject->GetTransform();
+    const auto movesOver = [&](int frames)
+    {
+        const Quaternion before = t.LocalRotation();
+        float most = 0;
+        for (int i = 0; i < frames; ++i)
+        {
+            rt.Step(1.0f / 60);
+            most = std::max(most, Quaternion::Angle(before, t.LocalRotation()));
+        }
+        return most > 1.0f;
+    };
+    EXPECT_TRUE(movesOver(20));
+
+    arm->SetEnabled(false);
+    EXPECT_EQ(poses.Count(), 0u);
+    EXPECT_FALSE(movesOver(20));
+    arm->SetEnabled(true);
+    EXPECT_TRUE(movesOver(20));
+
+    armObject->SetActive(false);
+    EXPECT_EQ(poses.Count(), 0u);
+    armObject->SetActive(true);
+    EXPECT_EQ(poses.Count(), 1u);
+    EXPECT_TRUE(movesOver(20));
+
+    SceneObject::Destroy(arm);
+    rt.Step(1.0f / 60);
+    EXPECT_EQ(poses.Count(), 0u);
+    EXPECT_FALSE(movesOver(5));
+}
+
+// A part that is not turned (breathing while idle, the body's bob) keeps its rest rotation and
+// moves straight up and down, whatever its pivot.
+TEST_F(FollowerScene, AnUnturnedPartOnlyRisesAndFalls)
+{
+    const Quaternion rest = Quaternion::Euler(0, 30, 10);
+    armObject->GetTransform().SetLocalRotation(rest);
+    arm->part = PosePart::Body;
+    arm->pivot = {0.1f, 0.3f, -0.2f};
+    for (const char* pose : {"Idle", "Walk"})
+    {
+        animator.SetBool(pose, true);
+        float lowest = 10, highest = -10;
+        for (int i = 0; i < 40; ++i)
+        {
+            rt.Step(1.0f / 60);
+            const Transform& t = armObject->GetTransform();
+            EXPECT_EQ(t.LocalRotation().x, rest.x);
+            EXPECT_EQ(t.LocalRotation().w, rest.w);
+            EXPECT_FLOAT_EQ(t.LocalPosition().x, 0.4f);
+            EXPECT_FLOAT_EQ(t.LocalPosition().z, 0.0f);
+            lowest = std::min(lowest, t.LocalPosition().y);
+            highest = std::max(highest, t.LocalPosition().y);
+        }
+        EXPECT_GT(highest - lowest, 0.01f) << pose;
+        animator.SetBool(pose, false);
     }
 }
 

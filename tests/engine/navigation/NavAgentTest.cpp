@@ -523,7 +523,26 @@ TEST_F(PlatformTest, AnAgentStandingAtItsDestinationReportsItAndWalksOnWhenSent)
 
 // Two packed blocks walk through each other: in the press every agent lists as many neighbours
 // as the crowd holds, and they must still keep apart and get through.
-TEST_F(PlatformTest, PackedBlocksWalkingThroughEachOtherKeepApartAndArrive)
+// The crowd stepping every frame, and stepping every other frame as a large crowd does.
+class CrowdRateTest : public PlatformTest, public ::testing::WithParamInterface<int>
+{
+protected:
+    void SetUp() override
+    {
+        PlatformTest::SetUp();
+        engine::NavSettings settings = World().Settings();
+        settings.halfRateWalkers = GetParam();
+        World().SetSettings(settings);
+        ASSERT_TRUE(World().Rebuild()) << World().LastBuildError();
+    }
+};
+
+std::string RateName(const ::testing::TestParamInfo<int>& info)
+{
+    return info.param == 0 ? "EveryFrame" : "EveryOtherFrame";
+}
+
+TEST_P(CrowdRateTest, PackedBlocksWalkingThroughEachOtherKeepApartAndArrive)
 {
     std::vector<NavAgent*> walkers;
     std::vector<Vector3> targets;
@@ -554,6 +573,43 @@ TEST_F(PlatformTest, PackedBlocksWalkingThroughEachOtherKeepApartAndArrive)
     // A few stay wedged in the middle of a head-on press; most get through.
     EXPECT_GE(arrived, static_cast<int>(walkers.size()) * 3 / 4);
 }
+
+// Walkers in a line move every frame at about their speed, with no frame standing still or
+// jumping, and reach their ends, whichever the rate.
+TEST_P(CrowdRateTest, WalkersMoveEveryFrameAtTheirSpeedAndArrive)
+{
+    std::vector<NavAgent*> walkers;
+    for (int i = 0; i < 6; ++i)
+    {
+        walkers.push_back(&AddAgent({-10, 0, 28.0f + 3.0f * static_cast<float>(i)}));
+        ASSERT_TRUE(walkers.back()->SetDestination({10, 0, 28.0f + 3.0f * static_cast<float>(i)}));
+    }
+    const float speed = walkers[0]->Speed();
+    Run(30); // up to speed
+    std::vector<Vector3> last;
+    for (const NavAgent* w : walkers)
+        last.push_back(w->GetTransform().Position());
+    float slowest = 1e9f, fastest = 0;
+    for (int frame = 0; frame < 60; ++frame)
+    {
+        Run(1);
+        for (std::size_t i = 0; i < walkers.size(); ++i)
+        {
+            const Vector3 now = walkers[i]->GetTransform().Position();
+            const float moved = FlatDistance(now, last[i]);
+            slowest = std::min(slowest, moved);
+            fastest = std::max(fastest, moved);
+            last[i] = now;
+        }
+    }
+    EXPECT_GT(slowest, 0.8f * speed * k_Frame);
+    EXPECT_LT(fastest, 1.05f * speed * k_Frame);
+    Run(300);
+    for (const NavAgent* w : walkers)
+        EXPECT_LT(FlatDistance(w->GetTransform().Position(), w->Destination()), 0.2f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, CrowdRateTest, ::testing::Values(0, 1), RateName);
 
 TEST_F(PlatformTest, ADisabledAgentNeverReadsTheCrowdSlotGivenToAnother)
 {
