@@ -63,14 +63,6 @@ void PhysicsWorld::SetJointSolverIterations(int n)
 {
     m_impl->SetJointSolverIterations(n);
 }
-int PhysicsWorld::QuietJointSolverIterations() const
-{
-    return m_impl->QuietJointSolverIterations();
-}
-void PhysicsWorld::SetQuietJointSolverIterations(int n)
-{
-    m_impl->SetQuietJointSolverIterations(n);
-}
 int PhysicsWorld::JointSubSteps() const
 {
     return m_impl->JointSubSteps();

@@ -57,12 +57,6 @@ public:
     int JointSolverIterations() const;
     /// Sets the joints' iterations (0: the world's count).
     void SetJointSolverIterations(int n);
-    /// Solver iterations of a joint whose bodies move together, the rest of the time (0, the
-    /// default: the world's count). Fewer than the world's count hold a doll drifting down or lying
-    /// still as well: each step starts from the last one's impulses.
-    int QuietJointSolverIterations() const;
-    /// Sets those (0: the world's count).
-    void SetQuietJointSolverIterations(int n);
     /// Most internal steps per fixed step while the bodies of a joint pull apart (default 1). Each
     /// fixed step takes as many as its fastest joint needs, and SubSteps() at least.
     int JointSubSteps() const;

@@ -38,19 +38,20 @@ float StepsPerSecond(const JointState& s)
     return std::max(pull / k_DriftPerStep, turn / k_TurnPerStep);
 }
 
-// Whether one joint takes the hard passes in its next step, from the internal steps it alone needs.
-bool TakesHardPasses(JointState& s, float needed)
+// Solver passes for one joint's next step (-1: the world's count), from the internal steps it alone
+// needs in it.
+int Passes(JointState& s, float needed, int hardPasses)
 {
+    if (hardPasses <= 0) return -1;
     if (!(needed <= 1)) s.hardSteps = k_HardSteps; // NaN too: a broken body gets the most care
-    if (s.hardSteps <= 0) return false;
+    if (s.hardSteps <= 0) return -1;
     --s.hardSteps;
-    return true;
+    return hardPasses;
 }
 
 } // namespace
 
-JointPlan JointPull::Plan(const std::vector<JointState*>& joints, float dt, int mostSubSteps,
-                          const JointPasses& passes)
+JointPlan JointPull::Plan(const std::vector<JointState*>& joints, float dt, int mostSubSteps, int hardPasses)
 {
     JointPlan plan;
     if (!(dt > 0)) return plan;
@@ -60,10 +61,9 @@ JointPlan JointPull::Plan(const std::vector<JointState*>& joints, float dt, int 
         if (!s->constraint || s->suspended || !s->a || !s->b) continue;
         const float needed = StepsPerSecond(*s) * dt;
         most = std::max(most, needed);
-        const bool hard = passes.hard > 0 && TakesHardPasses(*s, needed);
-        const int n = hard ? passes.hard : passes.quiet;
-        s->constraint->setOverrideNumSolverIterations(n > 0 ? n : -1);
-        plan.hardJoints += hard;
+        const int passes = Passes(*s, needed, hardPasses);
+        s->constraint->setOverrideNumSolverIterations(passes);
+        if (passes > 0) ++plan.hardJoints;
     }
     if (mostSubSteps <= 1) return plan;
     const float steps = std::ceil(most);

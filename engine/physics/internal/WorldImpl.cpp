@@ -641,19 +641,8 @@ void WorldImpl::SetSolverIterations(int n)
 void WorldImpl::SetJointSolverIterations(int n)
 {
     m_jointIterations = std::max(0, n);
-    ResetJointPasses();
-}
-
-void WorldImpl::SetQuietJointSolverIterations(int n)
-{
-    m_quietJointIterations = std::max(0, n);
-    ResetJointPasses();
-}
-
-void WorldImpl::ResetJointPasses()
-{
-    // Each step's plan gives the joints their passes; with no plan they take the world's count.
-    if (m_jointIterations > 0 || m_quietJointIterations > 0) return;
+    // Each step's plan raises a joint pulled hard to the new count.
+    if (m_jointIterations > 0) return;
     for (JointState* s : m_joints)
         if (s->constraint) s->constraint->setOverrideNumSolverIterations(-1);
 }
@@ -663,10 +652,8 @@ int WorldImpl::PlanJoints(float dt)
     // Only a joint pulled hard needs the extra steps and passes; the rest of the world, and a doll
     // whose parts move together, would pay for them.
     m_lastHardJoints = 0;
-    if (m_jointSubSteps <= m_subSteps && m_jointIterations <= 0 && m_quietJointIterations <= 0)
-        return m_subSteps;
-    const JointPlan plan =
-        JointPull::Plan(m_joints, dt, m_jointSubSteps, {m_jointIterations, m_quietJointIterations});
+    if (m_jointSubSteps <= m_subSteps && m_jointIterations <= 0) return m_subSteps;
+    const JointPlan plan = JointPull::Plan(m_joints, dt, m_jointSubSteps, m_jointIterations);
     m_lastHardJoints = plan.hardJoints;
     return std::max(m_subSteps, plan.subSteps);
 }

@@ -94,10 +94,6 @@ public:
     int JointSolverIterations() const { return m_jointIterations; }
     /// Sets the joints' solver iterations, for the links made already too.
     void SetJointSolverIterations(int n);
-    /// Solver iterations of joints whose bodies move together (0: the world's count).
-    int QuietJointSolverIterations() const { return m_quietJointIterations; }
-    /// Sets those, for the links made already too.
-    void SetQuietJointSolverIterations(int n);
     /// Most internal steps per fixed step while linked bodies pull apart.
     int JointSubSteps() const { return m_jointSubSteps; }
     /// Sets that most (at least 1).
@@ -158,7 +154,6 @@ private:
     void Link(JointState& s, BodyProxy& a, BodyProxy& b);
     void Suspend(JointState& s, bool suspend);
     int PlanJoints(float dt);
-    void ResetJointPasses();
     void SettleNewLinks();
     void DropJoints(BodyProxy& b);
     void Forget(ColliderState& s, bool report);
@@ -199,7 +194,6 @@ private:
     btVector3 m_gravity{0, -9.81f, 0};
     int m_subSteps = 1;
     int m_jointIterations = 0;
-    int m_quietJointIterations = 0;
     int m_jointSubSteps = 1;
     int m_lastSubSteps = 1;
     int m_lastHardJoints = 0;
