@@ -70,6 +70,8 @@ public:
     Vector3 TransformDirection(const Vector3& d) const { return Rotation() * d; }
     Vector3 InverseTransformDirection(const Vector3& d) const { return Rotation().Inverse() * d; }
     const Matrix4x4& LocalToWorld() const;
+    /// The inverse of LocalToWorld.
+    const Matrix4x4& WorldToLocal() const;
 
     /// Grows whenever this transform or an ancestor changes (cheap change detection).
     std::uint32_t ChangeStamp() const { return m_changeStamp; }
@@ -89,7 +91,9 @@ private:
     std::vector<Transform*> m_children;
     mutable Matrix4x4 m_world;
     mutable Quaternion m_worldRotation;
+    mutable Matrix4x4 m_worldInverse;
     mutable bool m_dirty = true;
+    mutable bool m_inverseKnown = false;
     std::uint32_t m_changeStamp = 0;
 };
 
