@@ -120,20 +120,23 @@ void BM_StationFrame(benchmark::State& state)
         AllocationScope allocations;
         double flying = 0;
         double subSteps = 0;
+        double hardJoints = 0;
         const engine::PhysicsWorld& world = rt.Module<engine::PhysicsWorld>();
         for (auto _ : state)
         {
             step();
             flying += game::RagdollPhysicsSettings::FlyingCount();
             subSteps += world.LastSubSteps();
+            hardJoints += world.LastHardJoints();
         }
         state.counters["allocs/frame"] =
             benchmark::Counter(static_cast<double>(allocations.Count()), benchmark::Counter::kAvgIterations);
         state.counters["inGamePeople"] = population.inGamePeople;
         // Ragdolls in flight, on average, and the internal steps a fixed step took (sampled once a
-        // frame): sub-steps cost every body of the world.
+        // frame): sub-steps cost every body of the world; and the joints at their full solver passes.
         state.counters["flying"] = benchmark::Counter(flying, benchmark::Counter::kAvgIterations);
         state.counters["subSteps"] = benchmark::Counter(subSteps, benchmark::Counter::kAvgIterations);
+        state.counters["hardJoints"] = benchmark::Counter(hardJoints, benchmark::Counter::kAvgIterations);
         SaveScreenshot(passengers, static_cast<int>(state.range(1)));
         engine::KeyValueStore::SetCurrent(nullptr);
     }

@@ -65,10 +65,12 @@ public:
         SceneObject* o = Scene().CreateObject("Capsule");
         o->GetTransform().SetPosition(To(position));
         auto& rb = o->AddComponent<RigidBody>();
-        rb.mass = 1;
-        rb.canSleep = false;
-        rb.freezeRotationX = rb.freezeRotationZ = true;
-        rb.drag = rb.angularDrag = k_Drag;
+        rb.SetMass(1);
+        rb.SetCanSleep(false);
+        rb.SetFreezeRotationX(true);
+        rb.SetFreezeRotationZ(true);
+        rb.SetDrag(k_Drag);
+        rb.SetAngularDrag(k_Drag);
         auto& capsule = o->AddComponent<CapsuleCollider>();
         capsule.radius = 0.3f;
         capsule.height = 1.2f;

@@ -35,8 +35,8 @@ RigidBody& AddCapsule(Scene& scene, const char* name, int i, int side)
     SceneObject* o = scene.CreateObject(name);
     o->GetTransform().SetPosition({(i % side) * 1.2f - side * 0.6f, 1.0f, (i / side) * 1.2f - side * 0.6f});
     auto& rb = o->AddComponent<RigidBody>();
-    rb.mass = 60;
-    rb.freezeRotation = true;
+    rb.SetMass(60);
+    rb.SetFreezeRotation(true);
     auto& capsule = o->AddComponent<CapsuleCollider>();
     capsule.radius = 0.3f;
     capsule.height = 1.8f;
@@ -110,7 +110,7 @@ void BM_PhysicsCrowd(benchmark::State& state)
             SceneObject* part = scene.CreateObject("Limb", &o->GetTransform());
             part->GetTransform().SetLocalPosition({limb % 2 ? 0.35f : -0.35f, -0.7f + 0.5f * (limb / 2), 0});
             auto& partBody = part->AddComponent<RigidBody>();
-            partBody.isKinematic = true;
+            partBody.SetIsKinematic(true);
             auto& sphere = part->AddComponent<SphereCollider>();
             sphere.radius = 0.15f;
             if (limb >= 2) sphere.SetEnabled(false);

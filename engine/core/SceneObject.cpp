@@ -36,6 +36,7 @@ void SceneObject::SetLayer(int layer)
         return;
     }
     m_layer = layer;
+    ++s_anyLayerVersion;
 }
 
 void SceneObject::SetActive(bool active)

@@ -80,6 +80,8 @@ public:
     std::uint32_t ComponentsVersion() const { return m_componentsVersion; }
     /// Changes whenever a component is added to any object: caches of many objects check this first.
     static std::uint32_t AnyComponentsVersion() { return s_anyComponentsVersion; }
+    /// Changes whenever some object's layer is set: until it does, no layer needs looking at.
+    static std::uint32_t AnyLayerVersion() { return s_anyLayerVersion; }
     /// True once destruction was requested.
     bool IsDestroying() const { return m_destroyRequested; }
 
@@ -116,6 +118,7 @@ private:
     std::vector<std::unique_ptr<Component>> m_components;
     std::uint32_t m_componentsVersion = 0;
     static inline std::uint32_t s_anyComponentsVersion = 0;
+    static inline std::uint32_t s_anyLayerVersion = 0;
     std::string m_tag = "Untagged";
     int m_layer = 0;
     bool m_activeSelf = true;

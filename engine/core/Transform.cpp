@@ -43,12 +43,25 @@ const Matrix4x4& Transform::WorldToLocal() const
 
 void Transform::Invalidate()
 {
-    ++m_changeStamp;
+    m_changedAt = ++s_lastChange;
+    MarkDirty();
+}
+
+void Transform::MarkDirty()
+{
     // A dirty transform's descendants are dirty already.
     if (m_dirty) return;
     m_dirty = true;
     for (Transform* c : m_children)
-        c->Invalidate();
+        c->MarkDirty();
+}
+
+std::uint64_t Transform::LatestChange(const Transform* stop) const
+{
+    std::uint64_t latest = 0;
+    for (const Transform* t = this; t && t != stop; t = t->m_parent)
+        latest = std::max(latest, t->m_changedAt);
+    return latest;
 }
 
 const Matrix4x4& Transform::LocalToWorld() const
@@ -117,6 +130,7 @@ void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& 
 void Transform::SetLocalScale(const Vector3& s)
 {
     m_localScale = s;
+    ++s_scaleVersion;
     Invalidate();
 }
 
@@ -217,6 +231,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
             MoveSubtreeToScene(parent->GetObject().GetScene());
     }
     m_dirty = false; // force the walk below to reach every descendant
+    ++s_scaleVersion;
     Invalidate();
     if (worldPositionStays)
     {

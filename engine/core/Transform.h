@@ -73,13 +73,27 @@ public:
     /// The inverse of LocalToWorld.
     const Matrix4x4& WorldToLocal() const;
 
-    /// Grows whenever this transform or an ancestor changes (cheap change detection).
-    std::uint32_t ChangeStamp() const { return m_changeStamp; }
+    /// Changes whenever this transform or an ancestor changes (cheap change detection).
+    std::uint32_t ChangeStamp() const
+    {
+        return static_cast<std::uint32_t>(m_parent ? LatestChange(nullptr) : m_changedAt);
+    }
+    /// Like ChangeStamp, but blind to changes of `ancestor` and above it: whether this transform
+    /// moved relative to `ancestor`.
+    std::uint32_t ChangeStampBelow(const Transform& ancestor) const
+    {
+        return static_cast<std::uint32_t>(LatestChange(&ancestor));
+    }
+    /// Changes whenever some transform's local scale or parent changes, anywhere: until it does,
+    /// no LossyScale can have changed.
+    static std::uint32_t ScaleVersion() { return s_scaleVersion; }
 
 private:
     friend class SceneObject;
     friend class Lifecycle;
     void Invalidate();
+    void MarkDirty();
+    std::uint64_t LatestChange(const Transform* stop) const;
     void UpdateWorld() const;
     void DetachFromParent();
     void MoveSubtreeToScene(Scene& scene);
@@ -94,7 +108,12 @@ private:
     mutable Matrix4x4 m_worldInverse;
     mutable bool m_dirty = true;
     mutable bool m_inverseKnown = false;
-    std::uint32_t m_changeStamp = 0;
+    // When this transform itself last changed, from one counter for all of them: the latest along
+    // the parent chain tells whether a transform moved, even while a dirty middle one would stop a
+    // walk down the tree.
+    std::uint64_t m_changedAt = 0;
+    static inline std::uint64_t s_lastChange = 0;
+    static inline std::uint32_t s_scaleVersion = 0;
 };
 
 } // namespace engine

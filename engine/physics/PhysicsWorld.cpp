@@ -63,6 +63,14 @@ void PhysicsWorld::SetJointSolverIterations(int n)
 {
     m_impl->SetJointSolverIterations(n);
 }
+int PhysicsWorld::QuietJointSolverIterations() const
+{
+    return m_impl->QuietJointSolverIterations();
+}
+void PhysicsWorld::SetQuietJointSolverIterations(int n)
+{
+    m_impl->SetQuietJointSolverIterations(n);
+}
 int PhysicsWorld::JointSubSteps() const
 {
     return m_impl->JointSubSteps();
@@ -74,6 +82,10 @@ void PhysicsWorld::SetJointSubSteps(int n)
 int PhysicsWorld::LastSubSteps() const
 {
     return m_impl->LastSubSteps();
+}
+int PhysicsWorld::LastHardJoints() const
+{
+    return m_impl->LastHardJoints();
 }
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore)
 {

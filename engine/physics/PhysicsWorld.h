@@ -50,11 +50,19 @@ public:
     int SubSteps() const;
     /// Sets the internal steps per fixed step (at least 1).
     void SetSubSteps(int n);
-    /// Solver iterations of each joint (0, the default: the world's count). Only the joints' rows
-    /// take the extra passes, so a ragdoll holds together without every contact paying for them.
+    /// Solver iterations of a joint pulled hard (0, the default: the world's count): in a step where
+    /// its bodies pull apart or turn against each other fast enough to need extra internal steps,
+    /// and a few steps after. Only that joint's rows take the extra passes, so a ragdoll holds
+    /// together through a knock without every contact, or a doll whose parts move together, paying.
     int JointSolverIterations() const;
     /// Sets the joints' iterations (0: the world's count).
     void SetJointSolverIterations(int n);
+    /// Solver iterations of a joint whose bodies move together, the rest of the time (0, the
+    /// default: the world's count). Fewer than the world's count hold a doll drifting down or lying
+    /// still as well: each step starts from the last one's impulses.
+    int QuietJointSolverIterations() const;
+    /// Sets those (0: the world's count).
+    void SetQuietJointSolverIterations(int n);
     /// Most internal steps per fixed step while the bodies of a joint pull apart (default 1). Each
     /// fixed step takes as many as its fastest joint needs, and SubSteps() at least.
     int JointSubSteps() const;
@@ -62,6 +70,8 @@ public:
     void SetJointSubSteps(int n);
     /// Internal steps the last fixed step took.
     int LastSubSteps() const;
+    /// Joints that took JointSolverIterations() in the last fixed step.
+    int LastHardJoints() const;
 
     /// Stops (or restores) contacts between layers `a` and `b` (0..31).
     void IgnoreLayerCollision(int a, int b, bool ignore);

@@ -32,10 +32,76 @@ void RigidBody::OnDisable()
     if (m_proxy->world) m_proxy->world->DisableBody(*m_proxy);
 }
 
+void RigidBody::FieldsChanged()
+{
+    m_proxy->fieldsChanged = true;
+}
+
 void RigidBody::SetIsKinematic(bool kinematic)
 {
-    isKinematic = kinematic;
+    m_isKinematic = kinematic;
+    FieldsChanged();
     if (m_proxy->world && m_proxy->inWorld) m_proxy->world->SwitchKinematic(*m_proxy, kinematic);
+}
+
+void RigidBody::SetMass(float value)
+{
+    m_mass = value;
+    FieldsChanged();
+}
+
+void RigidBody::SetDrag(float value)
+{
+    m_drag = value;
+    FieldsChanged();
+}
+
+void RigidBody::SetAngularDrag(float value)
+{
+    m_angularDrag = value;
+    FieldsChanged();
+}
+
+void RigidBody::SetUseGravity(bool value)
+{
+    m_useGravity = value;
+    FieldsChanged();
+}
+
+void RigidBody::SetCollisionDetection(CollisionDetectionMode value)
+{
+    m_collisionDetection = value;
+    FieldsChanged();
+}
+
+void RigidBody::SetFreezeRotation(bool value)
+{
+    m_freezeRotation = value;
+    FieldsChanged();
+}
+
+void RigidBody::SetFreezeRotationX(bool value)
+{
+    m_freezeRotationX = value;
+    FieldsChanged();
+}
+
+void RigidBody::SetFreezeRotationY(bool value)
+{
+    m_freezeRotationY = value;
+    FieldsChanged();
+}
+
+void RigidBody::SetFreezeRotationZ(bool value)
+{
+    m_freezeRotationZ = value;
+    FieldsChanged();
+}
+
+void RigidBody::SetCanSleep(bool value)
+{
+    m_canSleep = value;
+    FieldsChanged();
 }
 
 Vector3 RigidBody::Velocity() const
@@ -64,11 +130,11 @@ void RigidBody::SetAngularVelocity(const Vector3& w)
 
 void RigidBody::AddForce(const Vector3& v, ForceMode mode)
 {
-    if (isKinematic) return;
+    if (m_isKinematic) return;
     btRigidBody& o = *m_proxy->object;
     o.activate(true);
     // The field's mass, so a change made this frame already counts.
-    const float m = std::max(mass, 1e-4f);
+    const float m = std::max(m_mass, 1e-4f);
     switch (mode)
     {
     case ForceMode::Force:
@@ -135,17 +201,17 @@ void RigidBody::Register(Registry& r)
                                     {"Impulse", ForceMode::Impulse},
                                     {"VelocityChange", ForceMode::VelocityChange}});
     r.Component<RigidBody>("RigidBody")
-        .Field("mass", &RigidBody::mass)
-        .Field("drag", &RigidBody::drag)
-        .Field("angularDrag", &RigidBody::angularDrag)
-        .Field("useGravity", &RigidBody::useGravity)
-        .Field("isKinematic", &RigidBody::isKinematic)
-        .Field("collisionDetection", &RigidBody::collisionDetection)
-        .Field("freezeRotation", &RigidBody::freezeRotation)
-        .Field("freezeRotationX", &RigidBody::freezeRotationX)
-        .Field("freezeRotationY", &RigidBody::freezeRotationY)
-        .Field("freezeRotationZ", &RigidBody::freezeRotationZ)
-        .Field("canSleep", &RigidBody::canSleep);
+        .Field("mass", &RigidBody::m_mass)
+        .Field("drag", &RigidBody::m_drag)
+        .Field("angularDrag", &RigidBody::m_angularDrag)
+        .Field("useGravity", &RigidBody::m_useGravity)
+        .Field("isKinematic", &RigidBody::m_isKinematic)
+        .Field("collisionDetection", &RigidBody::m_collisionDetection)
+        .Field("freezeRotation", &RigidBody::m_freezeRotation)
+        .Field("freezeRotationX", &RigidBody::m_freezeRotationX)
+        .Field("freezeRotationY", &RigidBody::m_freezeRotationY)
+        .Field("freezeRotationZ", &RigidBody::m_freezeRotationZ)
+        .Field("canSleep", &RigidBody::m_canSleep);
 }
 
 } // namespace engine

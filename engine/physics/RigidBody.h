@@ -42,31 +42,39 @@ public:
     /// Leaves the world; its colliders become static or join an upper body.
     ~RigidBody() override;
 
-    /// Mass in kilograms (dynamic bodies).
-    float mass = 1.0f;
+    // Field changes take effect at the next step.
+    /// Mass in kilograms (dynamic bodies), 1 by default.
+    float Mass() const { return m_mass; }
+    void SetMass(float mass);
     /// Linear drag: each 0.02 s the velocity shrinks by the factor 1 / (1 + drag × 0.02).
-    float drag = 0.0f;
-    /// Angular drag, applied like `drag` to the spin.
-    float angularDrag = 0.05f;
-    /// Whether the world's gravity pulls the body.
-    bool useGravity = true;
-    /// Moved by its transform instead of by forces; change it at run time with SetIsKinematic.
-    bool isKinematic = false;
-    /// Swept motion for fast bodies.
-    CollisionDetectionMode collisionDetection = CollisionDetectionMode::Discrete;
-    /// Keeps the body from rotating under physics.
-    bool freezeRotation = false;
-    /// Keeps the body from rotating about one world axis (walkers stay upright with X and Z).
-    bool freezeRotationX = false;
-    bool freezeRotationY = false;
-    bool freezeRotationZ = false;
-    /// Whether the world may put the body to sleep when it comes to rest.
-    bool canSleep = true;
-
-    /// Whether the body is kinematic.
-    bool IsKinematic() const { return isKinematic; }
+    float Drag() const { return m_drag; }
+    void SetDrag(float drag);
+    /// Angular drag, applied like the linear drag to the spin (0.05 by default).
+    float AngularDrag() const { return m_angularDrag; }
+    void SetAngularDrag(float drag);
+    /// Whether the world's gravity pulls the body (true by default).
+    bool UseGravity() const { return m_useGravity; }
+    void SetUseGravity(bool use);
+    /// Moved by its transform instead of by forces.
+    bool IsKinematic() const { return m_isKinematic; }
     /// Switches between kinematic and dynamic, keeping the body exactly where it is.
     void SetIsKinematic(bool kinematic);
+    /// Swept motion for fast bodies.
+    CollisionDetectionMode CollisionDetection() const { return m_collisionDetection; }
+    void SetCollisionDetection(CollisionDetectionMode mode);
+    /// Keeps the body from rotating under physics.
+    bool FreezeRotation() const { return m_freezeRotation; }
+    void SetFreezeRotation(bool freeze);
+    /// Keeps the body from rotating about one world axis (walkers stay upright with X and Z).
+    bool FreezeRotationX() const { return m_freezeRotationX; }
+    void SetFreezeRotationX(bool freeze);
+    bool FreezeRotationY() const { return m_freezeRotationY; }
+    void SetFreezeRotationY(bool freeze);
+    bool FreezeRotationZ() const { return m_freezeRotationZ; }
+    void SetFreezeRotationZ(bool freeze);
+    /// Whether the world may put the body to sleep when it comes to rest (true by default).
+    bool CanSleep() const { return m_canSleep; }
+    void SetCanSleep(bool canSleep);
 
     /// Linear velocity in world units per second.
     Vector3 Velocity() const;
@@ -106,7 +114,21 @@ protected:
     void OnDisable() override;
 
 private:
+    // Tells the world to look at the fields again at the next step.
+    void FieldsChanged();
+
     std::unique_ptr<physics_detail::BodyProxy> m_proxy;
+    float m_mass = 1.0f;
+    float m_drag = 0.0f;
+    float m_angularDrag = 0.05f;
+    bool m_useGravity = true;
+    bool m_isKinematic = false;
+    CollisionDetectionMode m_collisionDetection = CollisionDetectionMode::Discrete;
+    bool m_freezeRotation = false;
+    bool m_freezeRotationX = false;
+    bool m_freezeRotationY = false;
+    bool m_freezeRotationZ = false;
+    bool m_canSleep = true;
 };
 
 } // namespace engine

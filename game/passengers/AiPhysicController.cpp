@@ -35,7 +35,7 @@ void AiPhysicController::InitializePhysic()
     m_bodySetups.reserve(ragdollRigidBodies.size());
     for (const auto& body : ragdollRigidBodies)
         m_bodySetups.push_back({body->GetTransform().LocalPosition(), body->GetTransform().LocalRotation(),
-                                body->collisionDetection});
+                                body->CollisionDetection()});
     ActiveRagdollPhysic(false);
 }
 
@@ -47,9 +47,9 @@ void AiPhysicController::ActiveRagdollPhysic(bool active)
         if (!body) continue;
         body->SetIsKinematic(!active);
         // Sweeping an animated body every step buys nothing: only flights are swept.
-        body->collisionDetection = active && i < m_bodySetups.size()
-                                       ? m_bodySetups[i].flightDetection
-                                       : engine::CollisionDetectionMode::Discrete;
+        body->SetCollisionDetection(active && i < m_bodySetups.size()
+                                        ? m_bodySetups[i].flightDetection
+                                        : engine::CollisionDetectionMode::Discrete);
     }
     for (std::size_t i = k_AlwaysOnColliders; i < ragdollColliders.size(); ++i)
         if (ragdollColliders[i]) ragdollColliders[i]->SetEnabled(active);

@@ -15,6 +15,10 @@ void RagdollPhysicsSettings::OnCreate()
     // Never lower what another part of the scene asked for.
     world.SetJointSolverIterations(std::max(world.JointSolverIterations(), solverIterations));
     world.SetJointSubSteps(std::max(world.JointSubSteps(), flightSubSteps));
+    const int quiet = world.QuietJointSolverIterations();
+    if (quietSolverIterations > 0)
+        world.SetQuietJointSolverIterations(quiet > 0 ? std::max(quiet, quietSolverIterations)
+                                                      : quietSolverIterations);
 }
 
 void RagdollPhysicsSettings::RagdollStarted()
@@ -31,6 +35,7 @@ void RagdollPhysicsSettings::Register(engine::Registry& r)
 {
     r.Component<RagdollPhysicsSettings>("RagdollPhysicsSettings")
         .Field("solverIterations", &RagdollPhysicsSettings::solverIterations)
+        .Field("quietSolverIterations", &RagdollPhysicsSettings::quietSolverIterations)
         .Field("flightSubSteps", &RagdollPhysicsSettings::flightSubSteps);
 }
 

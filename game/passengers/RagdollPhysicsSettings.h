@@ -10,14 +10,17 @@ namespace game
 {
 
 // What a flung ragdoll needs of the physics world to hold together. Both settings act on joints
-// only: the extra solver passes go to joint rows, and the extra internal steps are taken only while
-// some joint's bodies pull apart fast (the moment of a fling), so a crowd standing around or a doll
-// drifting down pays nothing for them.
+// only, and only while some joint's bodies pull apart or turn against each other fast (the moment of
+// a fling or a landing, and a few steps after): the extra solver passes go to that joint's rows, the
+// extra internal steps to the world. A crowd standing around or a doll drifting down pays nothing, and
+// the doll's joints may then take fewer passes than the world's contacts.
 class RagdollPhysicsSettings : public engine::Component
 {
 public:
-    // Solver iterations of each ragdoll joint.
+    // Solver iterations of a ragdoll joint pulled hard.
     int solverIterations = 10;
+    // Solver iterations of a ragdoll joint the rest of the time (0: the world's count).
+    int quietSolverIterations = 0;
     // Most internal physics steps per fixed step while a joint is pulled apart.
     int flightSubSteps = 1;
 

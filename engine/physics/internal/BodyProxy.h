@@ -80,6 +80,7 @@ public:
     bool kinematic = false;     ///< CF_KINEMATIC_OBJECT is set
     int layer = 0;              ///< layer the filter group was made from
     BodySettings applied;       ///< fields as Bullet has them
+    bool fieldsChanged = true;  ///< a RigidBody field was set since `applied` was last compared
 
     btTransform lastTick = btTransform::getIdentity(); ///< pose at the end of the previous tick
     btVector3 tickVelocity{0, 0, 0};                   ///< velocity at the start of the current tick

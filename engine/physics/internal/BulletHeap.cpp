@@ -1,6 +1,7 @@
 #include "engine/physics/internal/BulletHeap.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <new>
@@ -37,7 +38,9 @@ struct Lists
 {
     std::mutex mutex;
     std::array<FreeBlock*, k_Classes> heads{};
+    std::array<std::size_t, k_Classes> madeOfClass{};
     std::size_t made = 0;
+    std::atomic<std::size_t> large{0};
 };
 
 // Never destroyed: Bullet objects in static storage may give blocks back after main returns.
@@ -50,6 +53,21 @@ Lists& TheLists()
 std::size_t ClassOf(std::size_t size)
 {
     return size == 0 ? 0 : (size - 1) / k_Granule;
+}
+
+unsigned char* NewBlock(std::size_t c, std::size_t bytes)
+{
+    auto* raw = static_cast<unsigned char*>(::operator new(k_Header + bytes));
+    *reinterpret_cast<std::size_t*>(raw) = c;
+    return raw + k_Header;
+}
+
+void Push(Lists& lists, std::size_t c, void* block)
+{
+    auto* free = static_cast<FreeBlock*>(block);
+    free->next = lists.heads[c];
+    lists.heads[c] = free;
+    BULLET_HEAP_POISON(free + 1, (c + 1) * k_Granule - sizeof(FreeBlock));
 }
 
 } // namespace
@@ -68,11 +86,11 @@ void* BulletHeap::Allocate(std::size_t size)
             return block;
         }
         ++lists.made;
+        ++lists.madeOfClass[c];
+        return NewBlock(c, (c + 1) * k_Granule);
     }
-    const std::size_t bytes = c < k_Classes ? (c + 1) * k_Granule : size;
-    auto* raw = static_cast<unsigned char*>(::operator new(k_Header + bytes));
-    *reinterpret_cast<std::size_t*>(raw) = c < k_Classes ? c : k_Classes;
-    return raw + k_Header;
+    TheLists().large.fetch_add(1, std::memory_order_relaxed);
+    return NewBlock(k_Classes, size);
 }
 
 void BulletHeap::Free(void* block)
@@ -87,10 +105,31 @@ void BulletHeap::Free(void* block)
     }
     Lists& lists = TheLists();
     const std::lock_guard<std::mutex> lock(lists.mutex);
-    auto* free = static_cast<FreeBlock*>(block);
-    free->next = lists.heads[c];
-    lists.heads[c] = free;
-    BULLET_HEAP_POISON(free + 1, (c + 1) * k_Granule - sizeof(FreeBlock));
+    Push(lists, c, block);
+}
+
+void BulletHeap::Reserve(std::size_t size, std::size_t count)
+{
+    const std::size_t c = ClassOf(size);
+    if (c >= k_Classes) return;
+    Lists& lists = TheLists();
+    const std::lock_guard<std::mutex> lock(lists.mutex);
+    for (; lists.madeOfClass[c] < count; ++lists.madeOfClass[c])
+        Push(lists, c, NewBlock(c, (c + 1) * k_Granule));
+}
+
+std::size_t BulletHeap::LargeBlocksMade()
+{
+    return TheLists().large.load(std::memory_order_relaxed);
+}
+
+std::size_t BulletHeap::BlocksOfSize(std::size_t size)
+{
+    const std::size_t c = ClassOf(size);
+    if (c >= k_Classes) return 0;
+    Lists& lists = TheLists();
+    const std::lock_guard<std::mutex> lock(lists.mutex);
+    return lists.madeOfClass[c];
 }
 
 std::size_t BulletHeap::BlocksMade()

@@ -18,6 +18,14 @@ public:
     static void Free(void* block);
     /// Small blocks taken from the heap so far (the free lists had none of their size).
     static std::size_t BlocksMade();
+    /// Large blocks taken from the heap so far (Bullet's arrays growing).
+    static std::size_t LargeBlocksMade();
+    /// Blocks of `size` bytes that exist, free or in use (0 past the kept sizes).
+    static std::size_t BlocksOfSize(std::size_t size);
+    /// Makes blocks of `size` bytes ahead of need until at least `count` of that size exist, free or
+    /// in use (Bullet's per-object blocks for as many objects as a world may hold). Sizes past the
+    /// kept ones are ignored.
+    static void Reserve(std::size_t size, std::size_t count);
 };
 
 } // namespace engine::physics_detail

@@ -65,6 +65,8 @@ public:
     BodyProxy* body = nullptr;       ///< body holding this collider (compound child or carried trigger)
     std::unique_ptr<BodyProxy> lone; ///< own Bullet object (static scenery or trigger)
     btTransform local = btTransform::getIdentity(); ///< pose relative to `body`
+    bool onBodyObject = false;    ///< on `body`'s own object (`local` follows only centre and scale)
+    std::uint32_t localStamp = 0; ///< ChangeStampBelow(body) when `local` was last worked out
 
 private:
     Collider* m_owner;

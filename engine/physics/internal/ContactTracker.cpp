@@ -34,6 +34,31 @@ const SceneObject* BodyObject(const ColliderState& s)
     return s.body && s.body->rigidBody ? &s.body->rigidBody->GetObject() : nullptr;
 }
 
+// A single-collider Bullet object whose collider nobody hears keeps that on the object itself, for
+// the components version it was found at, so the walk over manifolds can pass it by without a look
+// at our books. Bit 0 marks the value valid (Bullet's unset -1 is not), bit 1 deaf to collisions,
+// bit 2 deaf to triggers.
+constexpr int k_DeafValid = 1;
+int DeafBit(bool trigger)
+{
+    return trigger ? 4 : 2;
+}
+int DeafStamp(std::uint32_t any)
+{
+    return static_cast<int>((any & 0x0fffffffu) << 3) | k_DeafValid;
+}
+bool KnownDeaf(const btCollisionObject& o, int stamp, int bit)
+{
+    const int v = o.getUserIndex3();
+    return (v & ~6) == stamp && (v & bit) != 0;
+}
+void MarkDeaf(const btCollisionObject& o, int stamp, int bit)
+{
+    auto& obj = const_cast<btCollisionObject&>(o);
+    const int v = obj.getUserIndex3();
+    obj.setUserIndex3(((v & ~6) == stamp ? v : stamp) | bit);
+}
+
 } // namespace
 
 void ContactTracker::Listen(ColliderState& s)
@@ -92,6 +117,7 @@ void ContactTracker::Add(ColliderState& x, ColliderState& y, bool trigger,
 void ContactTracker::CollectManifolds(btDispatcher& dispatcher)
 {
     const int count = dispatcher.getNumManifolds();
+    const int deafStamp = DeafStamp(SceneObject::AnyComponentsVersion());
     for (int i = 0; i < count; ++i)
     {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -99,10 +125,12 @@ void ContactTracker::CollectManifolds(btDispatcher& dispatcher)
         if (points == 0) continue;
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
+        const bool trigger = !o0->hasContactResponse() || !o1->hasContactResponse();
+        const int deaf = DeafBit(trigger);
+        if (KnownDeaf(*o0, deafStamp, deaf) && KnownDeaf(*o1, deafStamp, deaf)) continue;
         auto* p0 = static_cast<BodyProxy*>(o0->getUserPointer());
         auto* p1 = static_cast<BodyProxy*>(o1->getUserPointer());
         if (!p0 || !p1 || p0->OwnerKey() == p1->OwnerKey()) continue;
-        const bool trigger = !o0->hasContactResponse() || !o1->hasContactResponse();
         // Reports need a body on one side; collisions need a body the world moves.
         if (trigger ? !(p0->HasRigidBody() || p1->HasRigidBody()) : !(p0->IsDynamic() || p1->IsDynamic()))
             continue;
@@ -111,7 +139,11 @@ void ContactTracker::CollectManifolds(btDispatcher& dispatcher)
         {
             ColliderState* c0 = p0->ColliderAt(0);
             ColliderState* c1 = p1->ColliderAt(0);
-            if (c0 && c1 && !Heard(*c0, trigger) && !Heard(*c1, trigger)) continue;
+            const bool deaf0 = c0 && !Heard(*c0, trigger);
+            const bool deaf1 = c1 && !Heard(*c1, trigger);
+            if (deaf0) MarkDeaf(*o0, deafStamp, deaf);
+            if (deaf1) MarkDeaf(*o1, deafStamp, deaf);
+            if (deaf0 && deaf1) continue;
         }
         // Bounding-box overlap and speculative points near a corner are not contact: require overlap.
         const float limit = trigger ? 0.0f : k_CollisionSlop;
@@ -223,6 +255,20 @@ void ContactTracker::Forget(ColliderState& state, bool report)
                   { return key >> 32 == state.id || (key & 0xffffffffu) == state.id; });
 }
 
+void ContactTracker::Unheard(ColliderState& s)
+{
+    s.hearing.valid = false;
+    if (s.lone) s.lone->object->setUserIndex3(0);
+    if (s.body && !s.lone) s.body->object->setUserIndex3(0);
+}
+
+void ContactTracker::Reserve(std::size_t pairs)
+{
+    m_current.reserve(pairs);
+    m_touching.reserve(pairs);
+    m_events.reserve(pairs);
+}
+
 void ContactTracker::Clear()
 {
     m_quiet.clear();
@@ -241,7 +287,7 @@ void ContactTracker::Deliver()
         Dispatch(e);
         // Base callbacks reached may have marked their components as deaf: look again next time.
         for (Collider* c : {e.a.Get(), e.b.Get()})
-            if (c) c->State().hearing.valid = false;
+            if (c) Unheard(c->State());
     }
     m_events.clear();
     m_delivering = false;

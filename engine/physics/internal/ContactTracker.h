@@ -35,6 +35,10 @@ public:
     void QuietPair(ColliderState& a, ColliderState& b);
     /// Delivers the queued events to the components of the objects involved.
     void Deliver();
+    /// Forgets what is known of who hears `s` (its components may have changed their minds).
+    static void Unheard(ColliderState& s);
+    /// Makes room for `pairs` touching pairs and as many events.
+    void Reserve(std::size_t pairs);
     /// Forgets everything without events (world teardown).
     void Clear();
     /// Number of pairs touching after the last tick.

@@ -39,6 +39,7 @@ public:
     std::unique_ptr<btTypedConstraint> spare;        ///< the last link, kept after it was dropped
     Ref<RigidBody> ownBody;                          ///< the body on the joint's object, found once
     bool suspended = false;                          ///< the link is out of Bullet while a body is parked
+    int hardSteps = 0;                               ///< steps left at the full solver passes
     BodyProxy* a = nullptr;                          ///< this object's body while linked
     BodyProxy* b = nullptr;                          ///< the connected body while linked
     bool hasFrames = false;                          ///< frames below were found when the link was first made

@@ -43,6 +43,16 @@ struct AabbCollector final : btDbvt::ICollide
 
 } // namespace
 
+SplitBroadphase::SplitBroadphase()
+{
+    constexpr int depth = btDbvt::DOUBLE_STACKSIZE;
+    for (btDbvt* tree : {&m_sets[0], &m_sets[1], &m_passive})
+        tree->m_stkStack.reserve(depth);
+    if (m_rayTestStacks.size() > 0) m_rayTestStacks[0].reserve(depth); // the one a step without threads uses
+    m_rayStack.reserve(depth);
+    m_aabbStack.reserve(depth);
+}
+
 SplitBroadphase::~SplitBroadphase() = default;
 
 bool SplitBroadphase::IsPassive(const void* userPtr)

@@ -13,7 +13,8 @@ namespace engine::physics_detail
 class SplitBroadphase final : public btDbvtBroadphase
 {
 public:
-    SplitBroadphase() = default;
+    /// Its trees' search stacks are made at their usual depth now, not at the first search in play.
+    SplitBroadphase();
     ~SplitBroadphase() override;
     SplitBroadphase(const SplitBroadphase&) = delete;
     SplitBroadphase& operator=(const SplitBroadphase&) = delete;

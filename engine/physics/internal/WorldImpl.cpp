@@ -31,6 +31,9 @@ namespace
 constexpr float k_MaxRayLength = 1e5f;
 constexpr int k_ManifoldPool = 8192;
 constexpr int k_AlgorithmPool = 16384;
+// Room made per known body for the contact points of a step, and per object for broadphase pairs.
+constexpr int k_ContactsPerBody = 4;
+constexpr int k_PairsPerObject = 2;
 
 // Bullet allocates with malloc unless told otherwise: route it through operator new, like the rest of
 // the program, so allocation counts include it, and keep the small blocks it frees for reuse. Set
@@ -72,7 +75,7 @@ WorldImpl::WorldImpl()
     info.m_defaultMaxPersistentManifoldPoolSize = k_ManifoldPool;
     info.m_defaultMaxCollisionAlgorithmPoolSize = k_AlgorithmPool;
     m_config = std::make_unique<btDefaultCollisionConfiguration>(info);
-    m_dispatcher = std::make_unique<btCollisionDispatcher>(m_config.get());
+    m_dispatcher = std::make_unique<PooledDispatcher>(*m_config);
     m_singleChild = std::make_unique<SingleChildCompoundCreateFunc>(*m_config, BT_CONTACT_POINT_ALGORITHMS);
     m_singleChild->Install(*m_dispatcher);
     m_singleChildQueries =
@@ -81,9 +84,8 @@ WorldImpl::WorldImpl()
     m_capsuleBox = std::make_unique<CapsuleBoxCreateFunc>();
     m_capsuleBox->Install(*m_dispatcher);
     m_broadphase = std::make_unique<SplitBroadphase>();
-    m_solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    m_world = std::make_unique<btDiscreteDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(),
-                                                        m_solver.get(), m_config.get());
+    m_solver = std::make_unique<PooledSolver>();
+    m_world = std::make_unique<PooledWorld>(*m_dispatcher, *m_broadphase, *m_solver, *m_config);
     m_world->getPairCache()->setOverlapFilterCallback(&m_filter);
     m_world->setGravity(m_gravity);
     m_world->setInternalTickCallback(&WorldImpl::PreTickThunk, this, true);
@@ -134,6 +136,14 @@ void WorldImpl::Know(BodyProxy& p)
     p.world = this;
     p.knownIndex = m_bodies.size();
     m_bodies.push_back(&p);
+}
+
+void WorldImpl::Know(ColliderState& s)
+{
+    if (s.world == this) return;
+    s.world = this;
+    s.knownIndex = m_colliders.size();
+    m_colliders.push_back(&s);
 }
 
 void WorldImpl::EnableBody(RigidBody& rb)
@@ -200,13 +210,9 @@ void WorldImpl::DetachAll(BodyProxy& b)
 void WorldImpl::EnableCollider(Collider& c)
 {
     ColliderState& s = c.State();
-    if (s.world != this)
-    {
-        s.world = this;
-        s.id = m_nextId++;
-        s.knownIndex = m_colliders.size();
-        m_colliders.push_back(&s);
-    }
+    Know(s);
+    // Numbered when first switched on: pairs keep the order of their colliders' first use.
+    if (s.id == 0) s.id = m_nextId++;
     s.enabled = true;
     QueueBind(s);
 }
@@ -218,8 +224,9 @@ void WorldImpl::DisableCollider(ColliderState& s)
 
 void WorldImpl::PrepareSwitchedOff(ColliderState& s)
 {
-    // Made switched off (a ragdoll's limbs): its shape, and room in its body's list, are made now,
-    // so switching it on at a fling allocates nothing.
+    // Made switched off (a ragdoll's limbs): it is known (the world makes room for it), and its shape
+    // and room in its body's list are made now, so switching it on at a fling allocates nothing.
+    Know(s);
     if (s.shape) return;
     const Collider& c = s.Owner();
     const ShapeParams params = c.Shape();
@@ -365,6 +372,8 @@ void WorldImpl::Bind(ColliderState& s)
     RigidBody* rb = params.kind == ShapeKind::Mesh ? nullptr : c.AttachedRigidBody();
     BodyProxy* target = rb ? &rb->Proxy() : nullptr;
     if (target) Know(*target);
+    s.onBodyObject = target && &c.GetObject() == &rb->GetObject();
+    if (target) s.localStamp = c.GetTransform().ChangeStampBelow(rb->GetTransform());
     if (target && !s.appliedTrigger)
     {
         s.local = LocalInBody(c, *rb);
@@ -492,13 +501,14 @@ void WorldImpl::AddObject(BodyProxy& p)
     const int group = LayerBit(p.layer);
     const int mask = static_cast<int>(m_layers.Row(p.layer));
     p.object->setUserIndex2(PairFilter::FlagsOf(p));
+    p.object->setUserIndex3(0); // what it holds may be new: who hears it is looked at again
     m_world->addRigidBody(p.object.get(), group, mask);
     // A kinematic object left to sleep stops reporting.
     if (p.kinematic || p.attachedTo)
         p.object->forceActivationState(DISABLE_DEACTIVATION);
     else if (p.rigidBody)
     {
-        p.object->forceActivationState(p.rigidBody->canSleep ? ACTIVE_TAG : DISABLE_DEACTIVATION);
+        p.object->forceActivationState(p.rigidBody->CanSleep() ? ACTIVE_TAG : DISABLE_DEACTIVATION);
         p.object->activate(true);
     }
     p.inWorld = true;
@@ -608,7 +618,7 @@ void WorldImpl::SetGravity(const btVector3& g)
     m_gravity = g;
     m_world->setGravity(g);
     for (BodyProxy* b : m_bodies)
-        if (b->rigidBody->useGravity) b->object->setGravity(g);
+        if (b->rigidBody->UseGravity()) b->object->setGravity(g);
 }
 
 int WorldImpl::SolverIterations() const
@@ -623,22 +633,65 @@ void WorldImpl::SetSolverIterations(int n)
 void WorldImpl::SetJointSolverIterations(int n)
 {
     m_jointIterations = std::max(0, n);
-    for (JointState* s : m_joints)
-        if (s->constraint)
-            s->constraint->setOverrideNumSolverIterations(m_jointIterations > 0 ? m_jointIterations : -1);
+    ResetJointPasses();
 }
 
-int WorldImpl::SubStepsFor(float dt) const
+void WorldImpl::SetQuietJointSolverIterations(int n)
 {
-    // Only a joint pulling apart fast needs the extra steps; the rest of the world would pay for them.
-    if (m_jointSubSteps <= m_subSteps) return m_subSteps;
-    return std::max(m_subSteps, JointPull::SubSteps(m_joints, dt, m_jointSubSteps));
+    m_quietJointIterations = std::max(0, n);
+    ResetJointPasses();
+}
+
+void WorldImpl::ResetJointPasses()
+{
+    // Each step's plan gives the joints their passes; with no plan they take the world's count.
+    if (m_jointIterations > 0 || m_quietJointIterations > 0) return;
+    for (JointState* s : m_joints)
+        if (s->constraint) s->constraint->setOverrideNumSolverIterations(-1);
+}
+
+int WorldImpl::PlanJoints(float dt)
+{
+    // Only a joint pulled hard needs the extra steps and passes; the rest of the world, and a doll
+    // whose parts move together, would pay for them.
+    m_lastHardJoints = 0;
+    if (m_jointSubSteps <= m_subSteps && m_jointIterations <= 0 && m_quietJointIterations <= 0)
+        return m_subSteps;
+    const JointPlan plan =
+        JointPull::Plan(m_joints, dt, m_jointSubSteps, {m_jointIterations, m_quietJointIterations});
+    m_lastHardJoints = plan.hardJoints;
+    return std::max(m_subSteps, plan.subSteps);
 }
 
 // ---- stepping -----------------------------------------------------------------------------------
 
+// Room for every object the world knows, made as they are created: each passenger's limbs and
+// joints exist (parked) from its start, so no number of them flying at once makes Bullet grow in play.
+void WorldImpl::ReserveForKnown()
+{
+    if (m_bodies.size() <= m_reservedBodies && m_colliders.size() <= m_reservedColliders &&
+        m_joints.size() <= m_reservedJoints)
+        return;
+    // A quarter more than known, so a crowd coming one by one makes room a few times only.
+    const auto ahead = [](std::size_t n) { return n + n / 4; };
+    m_reservedBodies = std::max(m_reservedBodies, ahead(m_bodies.size()));
+    m_reservedColliders = std::max(m_reservedColliders, ahead(m_colliders.size()));
+    m_reservedJoints = std::max(m_reservedJoints, ahead(m_joints.size()));
+    PooledWorld::Capacity c;
+    c.bodies = static_cast<int>(m_reservedBodies);
+    c.objects = static_cast<int>(m_reservedBodies + m_reservedColliders);
+    c.joints = static_cast<int>(m_reservedJoints);
+    c.contacts = k_ContactsPerBody * c.bodies;
+    c.pairs = k_PairsPerObject * c.objects;
+    m_world->Reserve(c);
+    m_dispatcher->Reserve(c.pairs);
+    m_moving.reserve(m_reservedBodies);
+    m_contacts.Reserve(m_reservedBodies);
+}
+
 void WorldImpl::SyncPending()
 {
+    ReserveForKnown();
     // Bodies first: colliders joining them need them in the world.
     for (std::size_t i = 0; i < m_addQueue.size(); ++i)
     {
@@ -662,7 +715,7 @@ void WorldImpl::Step(float dt)
     SyncPending();
     WorldSync::SyncBodies(*this);
     WorldSync::SyncJoints(*this);
-    const int n = m_lastSubSteps = SubStepsFor(dt);
+    const int n = m_lastSubSteps = PlanJoints(dt);
     const btScalar h = dt / static_cast<btScalar>(n);
     if (n > 1)
         for (BodyProxy* b : m_bodies)
@@ -743,7 +796,8 @@ void WorldImpl::Link(JointState& s, BodyProxy& a, BodyProxy& b)
     RefreshStalePose(b);
     s.constraint = JointBuilder::Build(s.Owner(), *a.object, *b.object, s);
     if (!s.constraint) return;
-    if (m_jointIterations > 0) s.constraint->setOverrideNumSolverIterations(m_jointIterations);
+    s.constraint->setOverrideNumSolverIterations(-1); // a spare keeps the passes of its last step
+    s.hardSteps = 0;
     // Bullet grows each body's lists of links as links go in: they are grown here, for all of a
     // body's links of this pass together, so a parked ragdoll's first fling allocates nothing.
     if (!s.Owner().enableCollision)

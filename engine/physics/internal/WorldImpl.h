@@ -10,6 +10,9 @@
 #include "engine/physics/internal/ContactTracker.h"
 #include "engine/physics/internal/LayerMatrix.h"
 #include "engine/physics/internal/PairFilter.h"
+#include "engine/physics/internal/PooledDispatcher.h"
+#include "engine/physics/internal/PooledSolver.h"
+#include "engine/physics/internal/PooledWorld.h"
 
 namespace engine
 {
@@ -91,12 +94,18 @@ public:
     int JointSolverIterations() const { return m_jointIterations; }
     /// Sets the joints' solver iterations, for the links made already too.
     void SetJointSolverIterations(int n);
+    /// Solver iterations of joints whose bodies move together (0: the world's count).
+    int QuietJointSolverIterations() const { return m_quietJointIterations; }
+    /// Sets those, for the links made already too.
+    void SetQuietJointSolverIterations(int n);
     /// Most internal steps per fixed step while linked bodies pull apart.
     int JointSubSteps() const { return m_jointSubSteps; }
     /// Sets that most (at least 1).
     void SetJointSubSteps(int n) { m_jointSubSteps = n < 1 ? 1 : n; }
     /// Internal steps the last fixed step took.
     int LastSubSteps() const { return m_lastSubSteps; }
+    /// Joints at their full solver passes in the last fixed step.
+    int LastHardJoints() const { return m_lastHardJoints; }
     /// The layer matrix; objects are re-added at the next step after a change.
     LayerMatrix& Layers() { return m_layers; }
     /// The layer matrix, read only.
@@ -129,8 +138,10 @@ private:
     void PreTick();
     void PostTick();
     void RefreshMoving();
+    void ReserveForKnown();
 
     void Know(BodyProxy& p);
+    void Know(ColliderState& s);
     void QueueBind(ColliderState& s);
     void Bind(ColliderState& s);
     void Unbind(ColliderState& s);
@@ -147,7 +158,8 @@ private:
     void FollowTriggers(BodyProxy& b);
     void Link(JointState& s, BodyProxy& a, BodyProxy& b);
     void Suspend(JointState& s, bool suspend);
-    int SubStepsFor(float dt) const;
+    int PlanJoints(float dt);
+    void ResetJointPasses();
     void SettleNewLinks();
     void DropJoints(BodyProxy& b);
     void Forget(ColliderState& s, bool report);
@@ -158,10 +170,10 @@ private:
     std::unique_ptr<SingleChildCompoundCreateFunc> m_singleChild;
     std::unique_ptr<SingleChildCompoundCreateFunc> m_singleChildQueries; // the same for overlap tests
     std::unique_ptr<CapsuleBoxCreateFunc> m_capsuleBox;
-    std::unique_ptr<btCollisionDispatcher> m_dispatcher;
+    std::unique_ptr<PooledDispatcher> m_dispatcher;
     std::unique_ptr<btBroadphaseInterface> m_broadphase;
-    std::unique_ptr<btSequentialImpulseConstraintSolver> m_solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> m_world;
+    std::unique_ptr<PooledSolver> m_solver;
+    std::unique_ptr<PooledWorld> m_world;
     ContactTracker m_contacts;
 
     std::vector<BodyProxy*> m_bodies;        // every RigidBody proxy this world knows
@@ -176,13 +188,21 @@ private:
     bool m_bodiesChanged = true; // a body joined or left Bullet (or a joint was enabled) since SyncJoints
     std::vector<Collider*> m_scratch;
     bool m_writeOrderDirty = true;
+    std::uint32_t m_seenScaleVersion = 0;     // Transform::ScaleVersion() as SyncColliders last saw it
+    std::uint32_t m_seenLayerVersion = 0;     // SceneObject::AnyLayerVersion() then
+    std::uint32_t m_seenBodyLayerVersion = 0; // the same as SyncBodies last saw it
+    std::size_t m_reservedBodies = 0; // room was made for this many known bodies and colliders
+    std::size_t m_reservedColliders = 0;
+    std::size_t m_reservedJoints = 0;
 
     LayerMatrix m_layers;
     btVector3 m_gravity{0, -9.81f, 0};
     int m_subSteps = 1;
     int m_jointIterations = 0;
+    int m_quietJointIterations = 0;
     int m_jointSubSteps = 1;
     int m_lastSubSteps = 1;
+    int m_lastHardJoints = 0;
     std::uint32_t m_nextId = 1;
     int m_nextJointGroup = 1;
     std::int64_t m_steps = 0;

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/internal/BodyProxy.h"
@@ -33,25 +35,26 @@ void WorldSync::ApplySettings(WorldImpl& w, BodyProxy& b, bool all)
 {
     const RigidBody& rb = *b.rigidBody;
     BodySettings& s = b.applied;
-    if (rb.isKinematic != b.kinematic || s.mass < 0)
-        w.SwitchKinematic(b, rb.isKinematic);
-    else if (all || rb.mass != s.mass || rb.freezeRotation != s.freezeRotation ||
-             rb.freezeRotationX != s.freezeX || rb.freezeRotationY != s.freezeY ||
-             rb.freezeRotationZ != s.freezeZ)
+    b.fieldsChanged = false;
+    if (rb.IsKinematic() != b.kinematic || s.mass < 0)
+        w.SwitchKinematic(b, rb.IsKinematic());
+    else if (all || rb.Mass() != s.mass || rb.FreezeRotation() != s.freezeRotation ||
+             rb.FreezeRotationX() != s.freezeX || rb.FreezeRotationY() != s.freezeY ||
+             rb.FreezeRotationZ() != s.freezeZ)
         ApplyMass(w, b);
-    if (rb.canSleep != s.canSleep)
+    if (rb.CanSleep() != s.canSleep)
     {
-        s.canSleep = rb.canSleep;
+        s.canSleep = rb.CanSleep();
         ApplySleep(b);
     }
-    if (all || rb.drag != s.drag || rb.angularDrag != s.angularDrag)
+    if (all || rb.Drag() != s.drag || rb.AngularDrag() != s.angularDrag)
     {
-        b.object->setDamping(DragToDamping(rb.drag), DragToDamping(rb.angularDrag));
-        s.drag = rb.drag;
-        s.angularDrag = rb.angularDrag;
+        b.object->setDamping(DragToDamping(rb.Drag()), DragToDamping(rb.AngularDrag()));
+        s.drag = rb.Drag();
+        s.angularDrag = rb.AngularDrag();
     }
-    if (all || rb.useGravity != s.useGravity) ApplyGravity(w, b);
-    const bool continuous = rb.collisionDetection == CollisionDetectionMode::Continuous;
+    if (all || rb.UseGravity() != s.useGravity) ApplyGravity(w, b);
+    const bool continuous = rb.CollisionDetection() == CollisionDetectionMode::Continuous;
     if (all || continuous != s.continuous)
     {
         s.continuous = continuous;
@@ -73,23 +76,23 @@ void WorldSync::ApplyMass(WorldImpl&, BodyProxy& b)
     }
     else
     {
-        const btScalar m = std::max(rb.mass, 1e-4f);
+        const btScalar m = std::max(rb.Mass(), 1e-4f);
         btVector3 inertia(0.1f * m, 0.1f * m, 0.1f * m);
         if (o.getCollisionShape() != EmptyShape()) o.getCollisionShape()->calculateLocalInertia(m, inertia);
         o.setMassProps(m, inertia);
     }
     o.setCollisionFlags(flags);
     o.updateInertiaTensor();
-    const btVector3 factor(rb.freezeRotation || rb.freezeRotationX ? 0.0f : 1.0f,
-                           rb.freezeRotation || rb.freezeRotationY ? 0.0f : 1.0f,
-                           rb.freezeRotation || rb.freezeRotationZ ? 0.0f : 1.0f);
+    const btVector3 factor(rb.FreezeRotation() || rb.FreezeRotationX() ? 0.0f : 1.0f,
+                           rb.FreezeRotation() || rb.FreezeRotationY() ? 0.0f : 1.0f,
+                           rb.FreezeRotation() || rb.FreezeRotationZ() ? 0.0f : 1.0f);
     o.setAngularFactor(factor);
     o.setAngularVelocity(o.getAngularVelocity() * factor);
-    b.applied.mass = rb.mass;
-    b.applied.freezeRotation = rb.freezeRotation;
-    b.applied.freezeX = rb.freezeRotationX;
-    b.applied.freezeY = rb.freezeRotationY;
-    b.applied.freezeZ = rb.freezeRotationZ;
+    b.applied.mass = rb.Mass();
+    b.applied.freezeRotation = rb.FreezeRotation();
+    b.applied.freezeX = rb.FreezeRotationX();
+    b.applied.freezeY = rb.FreezeRotationY();
+    b.applied.freezeZ = rb.FreezeRotationZ();
 }
 
 void WorldSync::ApplySleep(BodyProxy& b)
@@ -101,7 +104,7 @@ void WorldSync::ApplySleep(BodyProxy& b)
 
 void WorldSync::ApplyGravity(WorldImpl& w, BodyProxy& b)
 {
-    const bool use = b.rigidBody->useGravity;
+    const bool use = b.rigidBody->UseGravity();
     btRigidBody& o = *b.object;
     o.setFlags(use ? (o.getFlags() & ~BT_DISABLE_WORLD_GRAVITY) : (o.getFlags() | BT_DISABLE_WORLD_GRAVITY));
     o.setGravity(use && !b.kinematic ? w.m_gravity : btVector3(0, 0, 0));
@@ -137,78 +140,94 @@ void WorldSync::ApplyFilters(WorldImpl& w)
 
 void WorldSync::SyncColliders(WorldImpl& w)
 {
+    // Scales and layers change rarely: look at them only in a step after one did, anywhere.
+    const std::uint32_t scales = Transform::ScaleVersion();
+    const std::uint32_t layers = SceneObject::AnyLayerVersion();
+    const bool scaleCheck = scales != w.m_seenScaleVersion;
+    const bool layerCheck = layers != w.m_seenLayerVersion;
+    w.m_seenScaleVersion = scales;
+    w.m_seenLayerVersion = layers;
     for (ColliderState* s : w.m_colliders)
     {
         if (!s->enabled || s->bindQueued) continue;
         Collider& c = s->Owner();
-        const Transform& t = c.GetTransform();
         if (c.isTrigger != s->appliedTrigger || c.Shape() != s->applied)
         {
             w.QueueBind(*s);
             continue;
         }
         if (!s->shape) continue;
-        const int layer = c.GetObject().Layer();
-        if (!s->body)
-        {
-            // Scenery (or a trigger) without a body: follow the transform when code moves it.
-            BodyProxy& lone = *s->lone;
-            if (t.ChangeStamp() == lone.stamp && layer == lone.layer) continue;
-            if (t.LossyScale() != s->appliedScale)
-            {
-                w.QueueBind(*s);
-                continue;
-            }
-            if (layer != lone.layer)
-            {
-                lone.layer = layer;
-                w.Readd(lone);
-            }
-            const btTransform pose = ColliderPose(c);
-            lone.stamp = t.ChangeStamp();
-            if (NearlyEqual(pose, lone.object->getWorldTransform())) continue;
-            if (!lone.kinematic) MakeLoneKinematic(w, lone);
-            lone.object->setWorldTransform(pose);
-            if (lone.inWorld) w.m_world->updateSingleAabb(lone.object.get());
-            continue;
-        }
-        if (t.LossyScale() != s->appliedScale)
+        const Transform& t = c.GetTransform();
+        if (scaleCheck && t.LossyScale() != s->appliedScale)
         {
             w.QueueBind(*s);
             continue;
         }
-        BodyProxy& b = *s->body;
-        if (s->lone && layer != s->lone->layer)
+        BodyProxy* lone = s->lone.get();
+        if (layerCheck && lone && c.GetObject().Layer() != lone->layer)
         {
-            s->lone->layer = layer;
-            w.Readd(*s->lone);
+            lone->layer = c.GetObject().Layer();
+            w.Readd(*lone);
         }
-        if (&c.GetObject() == &b.rigidBody->GetObject()) continue;
-        // On a descendant: its offset from the body may change (animated parts).
-        const btTransform local = w.LocalInBody(c, *b.rigidBody);
-        if (NearlyEqual(local, s->local)) continue;
-        s->local = local;
-        if (s->lone)
-        {
-            s->lone->object->setWorldTransform(b.object->getWorldTransform() * local);
-            continue;
-        }
-        const auto it = std::find(b.children.begin(), b.children.end(), s);
-        if (b.compound && it != b.children.end())
-            b.compound->updateChildTransform(static_cast<int>(it - b.children.begin()), local);
-        else
-            w.RebuildBody(b);
+        if (!s->body)
+            FollowTransform(w, *s);
+        else if (!s->onBodyObject)
+            FollowBodyPart(w, *s, scaleCheck);
     }
+}
+
+void WorldSync::FollowTransform(WorldImpl& w, ColliderState& s)
+{
+    // Scenery (or a trigger) without a body: follow the transform when code moves it.
+    const Collider& c = s.Owner();
+    const Transform& t = c.GetTransform();
+    BodyProxy& lone = *s.lone;
+    const std::uint32_t stamp = t.ChangeStamp();
+    if (stamp == lone.stamp) return;
+    lone.stamp = stamp;
+    const btTransform pose = ColliderPose(c);
+    if (NearlyEqual(pose, lone.object->getWorldTransform())) return;
+    if (!lone.kinematic) MakeLoneKinematic(w, lone);
+    lone.object->setWorldTransform(pose);
+    if (lone.inWorld) w.m_world->updateSingleAabb(lone.object.get());
+}
+
+void WorldSync::FollowBodyPart(WorldImpl& w, ColliderState& s, bool scaleChanged)
+{
+    // On a descendant: its offset from the body changes when something between them moves
+    // (animated parts), or with a scale above.
+    const Collider& c = s.Owner();
+    BodyProxy& b = *s.body;
+    const Transform& bodyTransform = b.rigidBody->GetTransform();
+    const std::uint32_t stamp = c.GetTransform().ChangeStampBelow(bodyTransform);
+    if (stamp == s.localStamp && !scaleChanged) return;
+    s.localStamp = stamp;
+    const btTransform local = w.LocalInBody(c, *b.rigidBody);
+    if (NearlyEqual(local, s.local)) return;
+    s.local = local;
+    if (s.lone)
+    {
+        s.lone->object->setWorldTransform(b.object->getWorldTransform() * local);
+        return;
+    }
+    const auto it = std::find(b.children.begin(), b.children.end(), &s);
+    if (b.compound && it != b.children.end())
+        b.compound->updateChildTransform(static_cast<int>(it - b.children.begin()), local);
+    else
+        w.RebuildBody(b);
 }
 
 void WorldSync::SyncBodies(WorldImpl& w)
 {
+    const std::uint32_t layers = SceneObject::AnyLayerVersion();
+    const bool layerCheck = layers != w.m_seenBodyLayerVersion;
+    w.m_seenBodyLayerVersion = layers;
     for (BodyProxy* b : w.m_bodies)
     {
         if (!b->enabled || !b->inWorld) continue;
         RigidBody& rb = *b->rigidBody;
-        ApplySettings(w, *b, false);
-        if (rb.GetObject().Layer() != b->layer)
+        if (b->fieldsChanged) ApplySettings(w, *b, false);
+        if (layerCheck && rb.GetObject().Layer() != b->layer)
         {
             b->layer = rb.GetObject().Layer();
             w.Readd(*b);
@@ -287,8 +306,6 @@ void WorldSync::WriteBack(WorldImpl& w)
         Transform& t = b->rigidBody->GetTransform();
         const btTransform& pose = b->object->getWorldTransform();
         t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
-        // Bring the parents up to date, so a later move of one of them shows in the stamp.
-        if (t.Parent()) (void)t.LocalToWorld();
         b->stamp = t.ChangeStamp();
     }
 }

@@ -4,6 +4,7 @@ namespace engine::physics_detail
 {
 
 class BodyProxy;
+class ColliderState;
 class WorldImpl;
 
 /// Keeps the Bullet objects in step with their components before each step (fields, layers,
@@ -28,6 +29,10 @@ public:
     static void ApplyFilters(WorldImpl& w);
     /// Notices collider field, scale, layer and pose changes.
     static void SyncColliders(WorldImpl& w);
+    /// A lone collider follows its transform when code moved it.
+    static void FollowTransform(WorldImpl& w, ColliderState& s);
+    /// A collider below its body's object keeps its offset in the body's shape up to date.
+    static void FollowBodyPart(WorldImpl& w, ColliderState& s, bool scaleChanged);
     /// Notices body field and layer changes; kinematic bodies follow, moved dynamic ones jump.
     static void SyncBodies(WorldImpl& w);
     /// Makes and drops joint links as their bodies come and go.

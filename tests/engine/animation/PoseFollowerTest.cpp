@@ -108,7 +108,7 @@ TEST_F(FollowerScene, APartSwingsWithTheWalkAndHoldsWhenSimulated)
 
     // A dynamic body of its own: the physics moves it, the pose does not.
     auto& body = armObject->AddComponent<RigidBody>();
-    body.useGravity = false;
+    body.SetUseGravity(false);
     armObject->GetTransform().SetLocalRotation(Quaternion::Identity());
     rt.Step(1.0f / 60);
     const Quaternion before = armObject->GetTransform().LocalRotation();

@@ -162,3 +162,82 @@ TEST_F(TransformTest, ChildrenOfADestroyedParentGoWithIt)
 }
 
 } // namespace
+
+// A change to a middle transform leaves it and its subtree dirty until someone reads them; later
+// changes above it must still show in the stamps below.
+enum class AncestorChange
+{
+    Position,
+    Rotation,
+    Scale,
+    Reparent
+};
+
+class DirtyMiddleStampTest : public TransformTest, public ::testing::WithParamInterface<AncestorChange>
+{
+};
+
+TEST_P(DirtyMiddleStampTest, GrandchildStampSeesAnAncestorChangeAfterADirtyMiddle)
+{
+    Transform& top = Make("Top", {0, 0, 0});
+    Transform& middle = SceneObject::Create("Middle", &top)->GetTransform();
+    Transform& leaf = SceneObject::Create("Leaf", &middle)->GetTransform();
+    Transform& elsewhere = Make("Elsewhere", {5, 0, 0});
+    (void)leaf.Position();
+    middle.SetLocalPosition({0, 1, 0}); // middle and leaf stay dirty: nobody reads them
+    const std::uint32_t before = leaf.ChangeStamp();
+    const std::uint32_t belowMiddle = leaf.ChangeStampBelow(middle);
+    switch (GetParam())
+    {
+    case AncestorChange::Position:
+        top.SetPosition({3, 0, 0});
+        break;
+    case AncestorChange::Rotation:
+        top.SetEulerAngles({0, 90, 0});
+        break;
+    case AncestorChange::Scale:
+        top.SetLocalScale({2, 2, 2});
+        break;
+    case AncestorChange::Reparent:
+        middle.SetParent(&elsewhere, false);
+        break;
+    }
+    EXPECT_NE(leaf.ChangeStamp(), before);
+    EXPECT_EQ(leaf.ChangeStampBelow(middle), belowMiddle) << "the leaf did not move relative to its parent";
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, DirtyMiddleStampTest,
+                         ::testing::Values(AncestorChange::Position, AncestorChange::Rotation,
+                                           AncestorChange::Scale, AncestorChange::Reparent));
+
+TEST_F(TransformTest, StampBelowAnAncestorSeesOnlyTheChainBetween)
+{
+    Transform& top = Make("Top", {0, 0, 0});
+    Transform& middle = SceneObject::Create("Middle", &top)->GetTransform();
+    Transform& leaf = SceneObject::Create("Leaf", &middle)->GetTransform();
+    const std::uint32_t below = leaf.ChangeStampBelow(top);
+    top.SetPosition({1, 0, 0});
+    EXPECT_EQ(leaf.ChangeStampBelow(top), below);
+    middle.SetLocalPosition({0, 1, 0});
+    const std::uint32_t afterMiddle = leaf.ChangeStampBelow(top);
+    EXPECT_NE(afterMiddle, below);
+    leaf.SetLocalEulerAngles({0, 0, 30});
+    EXPECT_NE(leaf.ChangeStampBelow(top), afterMiddle);
+    EXPECT_EQ(leaf.ChangeStampBelow(leaf), 0u) << "nothing lies below a transform and itself";
+}
+
+TEST_F(TransformTest, ScaleVersionMovesWithScalesAndParentsOnly)
+{
+    Transform& a = Make("A", {0, 0, 0});
+    Transform& b = Make("B", {1, 0, 0});
+    std::uint32_t v = Transform::ScaleVersion();
+    a.SetPosition({0, 2, 0});
+    a.SetEulerAngles({0, 45, 0});
+    EXPECT_EQ(Transform::ScaleVersion(), v) << "moving and turning leave every scale as it was";
+    a.SetLocalScale({1, 2, 1});
+    EXPECT_NE(Transform::ScaleVersion(), v);
+    v = Transform::ScaleVersion();
+    b.SetParent(&a, false);
+    EXPECT_NE(Transform::ScaleVersion(), v) << "a new parent brings a new world scale";
+    ExpectNear(b.LossyScale(), {1, 2, 1});
+}

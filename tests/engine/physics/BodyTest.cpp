@@ -21,7 +21,7 @@ protected:
         if (GetParam())
             rb.SetIsKinematic(kinematic);
         else
-            rb.isKinematic = kinematic;
+            rb.SetIsKinematic(kinematic);
     }
 };
 
@@ -152,7 +152,7 @@ TEST_P(ForceModeTest, VelocityChangeMatchesTheMode)
     const float mass = 2.0f, amount = 10.0f;
     SceneObject* o = Make("Body", {0, 0, 0});
     auto& rb = AddBody(o, false);
-    rb.mass = mass;
+    rb.SetMass(mass);
     AddShape(o, Shape::Sphere);
     Steps(1);
     rb.AddForce({amount, 0, 0}, c.mode);
@@ -194,7 +194,7 @@ TEST_P(DragTest, EachStepDividesVelocityByOnePlusDragTimesStep)
 {
     SceneObject* o = Make("Body", {0, 0, 0});
     auto& rb = AddBody(o, false);
-    rb.drag = GetParam();
+    rb.SetDrag(GetParam());
     AddShape(o, Shape::Sphere);
     rb.SetVelocity({10, 0, 0});
     Steps(10);
@@ -385,7 +385,7 @@ TEST_F(PhysicsFixture, BodyThatMayNotSleepStaysAwakeAtRest)
         bodies[i] = &AddBody(o);
         AddBox(o, {0.5f, 0.5f, 0.5f});
     }
-    bodies[1]->canSleep = false;
+    bodies[1]->SetCanSleep(false);
     Steps(200);
     EXPECT_TRUE(bodies[0]->IsSleeping());
     EXPECT_FALSE(bodies[1]->IsSleeping());
@@ -396,7 +396,8 @@ TEST_F(PhysicsFixture, FrozenAxesKeepTheirSpinAtZero)
     SceneObject* o = Make("Walker", {0, 0, 0});
     auto& rb = AddBody(o, false);
     AddShape(o, Shape::Capsule, 0.6f);
-    rb.freezeRotationX = rb.freezeRotationZ = true;
+    rb.SetFreezeRotationX(true);
+    rb.SetFreezeRotationZ(true);
     Steps(1);
     rb.SetAngularVelocity({2, 3, 4});
     Steps(1);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "engine/physics/ConeTwistJoint.h"
 #include "engine/physics/internal/BulletHeap.h"
@@ -56,6 +57,33 @@ TEST(BulletHeapTest, LargeBlocksGoToTheHeap)
     EXPECT_EQ(BulletHeap::BlocksMade(), made) << "not kept";
 }
 
+TEST(BulletHeapTest, ReservedBlocksAreHandedOutWithoutMakingMore)
+{
+    constexpr std::size_t k_Size = 150;
+    const std::size_t had = BulletHeap::BlocksOfSize(k_Size);
+    const std::size_t neighbours = BulletHeap::BlocksOfSize(k_Size + 16);
+    BulletHeap::Reserve(k_Size, had + 8);
+    EXPECT_EQ(BulletHeap::BlocksOfSize(k_Size), had + 8);
+    EXPECT_EQ(BulletHeap::BlocksOfSize(k_Size + 16), neighbours) << "another size is left alone";
+    BulletHeap::Reserve(k_Size, had);
+    EXPECT_EQ(BulletHeap::BlocksOfSize(k_Size), had + 8) << "no fewer than exist, none made";
+
+    const std::size_t made = BulletHeap::BlocksMade();
+    std::vector<void*> blocks;
+    for (int i = 0; i < 8; ++i)
+    {
+        blocks.push_back(BulletHeap::Allocate(k_Size));
+        ASSERT_TRUE(Aligned(blocks.back()));
+        std::memset(blocks.back(), 0xcd, k_Size);
+    }
+    EXPECT_EQ(BulletHeap::BlocksMade(), made);
+    for (void* p : blocks)
+        BulletHeap::Free(p);
+
+    BulletHeap::Reserve(513, 4);
+    EXPECT_EQ(BulletHeap::BlocksOfSize(513), 0u) << "large blocks are never kept";
+}
+
 // A limb made switched off (collider off, kinematic) hanging from a body by a joint, switched to a
 // flying ragdoll and back as the game does at a fling and when the passenger gets up.
 class LimbHeapTest : public PhysicsFixture
@@ -75,13 +103,17 @@ protected:
         limb->SetActive(true);
         return body;
     }
-    void Fling(RigidBody& limb, bool on)
+    static void SetFlying(RigidBody& limb, bool on)
     {
         RigidBody& root = *limb.GetTransform().Parent()->GetObject().GetComponent<RigidBody>();
         for (RigidBody* b : {&root, &limb})
             b->SetIsKinematic(!on);
         limb.GetObject().GetComponent<Collider>()->SetEnabled(on);
         if (on) root.AddForce({0, 5, 20}, ForceMode::VelocityChange);
+    }
+    void Fling(RigidBody& limb, bool on)
+    {
+        SetFlying(limb, on);
         Steps(3);
     }
 };
@@ -103,6 +135,31 @@ TEST_F(LimbHeapTest, FlingAndGettingUpTakeNoNewBlockOnceTheWorldHasSeenOne)
     EXPECT_EQ(BulletHeap::BlocksMade(), made)
         << "another doll's first fling: made ready when the doll was made";
     EXPECT_TRUE(second.GetObject().GetComponent<Joint>()->IsConnected());
+}
+
+// A crowd of dolls, side by side so they hit each other too, all flung at once for the first time:
+// more bodies, joints, pairs and contacts in one step than the world has ever had.
+TEST_F(LimbHeapTest, ACrowdFlyingAtOnceForTheFirstTimeTakesNothingFromTheHeap)
+{
+    AddBox(Make("Floor", {0, -0.5f, 0}), {100, 1, 100});
+    std::vector<RigidBody*> limbs;
+    for (int i = 0; i < 24; ++i)
+        limbs.push_back(&Doll({0.7f * static_cast<float>(i % 6), 0, 0.7f * static_cast<float>(i / 6)}));
+    Steps(2);
+    const std::size_t small = BulletHeap::BlocksMade();
+    const std::size_t large = BulletHeap::LargeBlocksMade();
+    for (RigidBody* limb : limbs)
+        SetFlying(*limb, true);
+    Steps(40);
+    for (RigidBody* limb : limbs)
+        EXPECT_GT(limb->GetTransform().Parent()->Position().z, 5.0f) << "flown";
+    for (RigidBody* limb : limbs)
+        SetFlying(*limb, false);
+    Steps(3);
+    EXPECT_EQ(BulletHeap::BlocksMade(), small) << "small blocks";
+    EXPECT_EQ(BulletHeap::LargeBlocksMade(), large) << "arrays grown";
+    for (RigidBody* limb : limbs)
+        EXPECT_TRUE(limb->GetObject().GetComponent<Joint>()->IsConnected());
 }
 
 } // namespace

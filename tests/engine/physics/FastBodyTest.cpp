@@ -30,9 +30,9 @@ FastResult Fling(float startZ, int framesBefore, bool continuous, int subSteps, 
     SceneObject* body = scene.CreateObject("Passenger");
     body->GetTransform().SetPosition(Vector3(0, 0, startZ) + lateral);
     auto& rb = body->AddComponent<RigidBody>();
-    rb.useGravity = false;
-    rb.collisionDetection =
-        continuous ? CollisionDetectionMode::Continuous : CollisionDetectionMode::Discrete;
+    rb.SetUseGravity(false);
+    rb.SetCollisionDetection(continuous ? CollisionDetectionMode::Continuous
+                                        : CollisionDetectionMode::Discrete);
     body->AddComponent<SphereCollider>().radius = 0.25f;
     auto& bodyLog = body->AddComponent<ContactRecorder>();
 

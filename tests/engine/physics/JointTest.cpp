@@ -186,6 +186,76 @@ TEST_P(PendulumTest, ExtraInternalStepsOnlyWhileTheLinkIsPulledApart)
     EXPECT_EQ(World().LastSubSteps(), 2);
 }
 
+// The link takes the full solver passes only around a hard pull: not in a swing under gravity, but
+// in the step of a kick across the arm and the next few (the shock runs through a doll over them),
+// and no more once a limit has stopped the whirl.
+TEST_P(PendulumTest, FullSolverPassesOnlyAroundAHardPull)
+{
+    World().SetJointSubSteps(6);
+    World().SetJointSolverIterations(40);
+    for (int i = 0; i < 10; ++i)
+    {
+        Steps(1);
+        ASSERT_EQ(World().LastHardJoints(), 0) << "a swing under gravity, step " << i;
+    }
+    limbBody->SetVelocity({0, 60, 0});
+    for (int i = 0; i < 5; ++i)
+    {
+        Steps(1);
+        EXPECT_EQ(World().LastHardJoints(), 1) << "step " << i << " after the kick";
+    }
+    Steps(25);
+    if (GetParam().limitDegrees > 0)
+    {
+        EXPECT_EQ(World().LastHardJoints(), 0) << "the limit stopped it";
+    }
+
+    // Without a count of their own, joints keep the world's even when kicked; the steps still come.
+    World().SetJointSolverIterations(0);
+    limbBody->SetVelocity({0, 60, 0});
+    Steps(1);
+    EXPECT_EQ(World().LastHardJoints(), 0);
+    EXPECT_GT(World().LastSubSteps(), 1);
+}
+
+// A joint whose bodies move together holds on a few passes (each step starts from the last one's
+// impulses): a kick still puts the link at the full passes, the whirl after it stretches the link no
+// more than the full passes do (see above), and a swing from level keeps its arm.
+TEST_P(PendulumTest, FewQuietPassesHoldTheWhirlAfterAKickAndASwing)
+{
+    World().SetSubSteps(2);
+    World().SetJointSubSteps(6);
+    World().SetJointSolverIterations(40);
+    World().SetQuietJointSolverIterations(3);
+    EXPECT_EQ(World().QuietJointSolverIterations(), 3);
+    Steps(3);
+    limbBody->SetVelocity({0, 60, 0});
+    Steps(1);
+    EXPECT_EQ(World().LastHardJoints(), 1);
+    float stretch = 0;
+    for (int i = 0; i < 25; ++i)
+    {
+        Steps(1);
+        stretch = std::max(stretch, std::abs(ArmLength() - k_Arm));
+    }
+    if (GetParam().limitDegrees > 0)
+    {
+        EXPECT_LT(stretch, 0.05f);
+    }
+
+    limb->GetTransform().SetPositionAndRotation({k_Arm, 5, 0}, Quaternion::Identity());
+    limbBody->SetVelocity({0, 0, 0});
+    limbBody->SetAngularVelocity({0, 0, 0});
+    for (int i = 0; i < 60; ++i)
+    {
+        Steps(1);
+        ASSERT_EQ(World().LastHardJoints(), 0) << "step " << i;
+        ASSERT_NEAR(ArmLength(), k_Arm, 0.03f) << "step " << i;
+    }
+    World().SetQuietJointSolverIterations(-2);
+    EXPECT_EQ(World().QuietJointSolverIterations(), 0) << "the world's count";
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, PendulumTest,
                          ::testing::Values(JointCase{Kind::Hinge, 0}, JointCase{Kind::Hinge, 30},
                                            JointCase{Kind::ConeTwist, 0}, JointCase{Kind::ConeTwist, 30}),

@@ -119,8 +119,8 @@ protected:
     RigidBody& AddBody(SceneObject* o, bool gravity = true, bool kinematic = false)
     {
         auto& rb = o->AddComponent<RigidBody>();
-        rb.useGravity = gravity;
-        rb.isKinematic = kinematic;
+        rb.SetUseGravity(gravity);
+        rb.SetIsKinematic(kinematic);
         return rb;
     }
 

@@ -1,0 +1,35 @@
+#pragma once
+#include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
+
+namespace engine::physics_detail
+{
+
+/// Bullet's sequential impulse solver with its scratch pools kept large enough. Bullet sizes some of
+/// them to the exact need of each solve, so every step with a few more joint rows or bodies than any
+/// before takes a new block. Here they are sized up front for what the world can hold (Reserve) and,
+/// past that, grow to at least twice their size, so a peak of flying ragdolls costs no allocation
+/// once the world has been told its contents.
+class PooledSolver final : public btSequentialImpulseConstraintSolver
+{
+public:
+    /// Most rows one joint can add (hinges and cone twists with every limit on use six).
+    static constexpr int k_RowsPerJoint = 6;
+    /// Contact points counted per manifold at most.
+    static constexpr int k_PointsPerManifold = 4;
+
+    /// Makes room for a solve of `bodies` bodies, `joints` joints and `contacts` contact points (one
+    /// friction row each, as the world solves).
+    void Reserve(int bodies, int joints, int contacts);
+
+protected:
+    btScalar solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies,
+                                          btPersistentManifold** manifolds, int numManifolds,
+                                          btTypedConstraint** constraints, int numConstraints,
+                                          const btContactSolverInfo& info,
+                                          btIDebugDraw* debugDrawer) override;
+
+private:
+    void Ensure(int bodies, int joints, int contacts, int frictionsPerContact, bool doubling);
+};
+
+} // namespace engine::physics_detail

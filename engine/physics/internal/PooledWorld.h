@@ -1,0 +1,49 @@
+#pragma once
+#include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
+
+#include <memory>
+
+#include "engine/physics/internal/IslandBatch.h"
+
+namespace engine::physics_detail
+{
+
+class PooledSolver;
+
+/// Bullet's dynamics world with room made ahead for all it may hold: its object, body and joint lists,
+/// the solver's pools, the island finder, the batches of islands and the broadphase pair cache grow
+/// when the world is told it may hold more (Reserve, at creation of objects), not at a peak in play.
+class PooledWorld final : public btDiscreteDynamicsWorld
+{
+public:
+    /// How much the world may hold at once.
+    struct Capacity
+    {
+        int objects = 0;  ///< Bullet objects: bodies and lone triggers
+        int bodies = 0;   ///< rigid bodies, kinematic ones included
+        int joints = 0;   ///< joints linked at once
+        int contacts = 0; ///< contact points (and manifolds) solved in one step
+        int pairs = 0;    ///< broadphase pairs
+    };
+
+    PooledWorld(btDispatcher& dispatcher, btBroadphaseInterface& broadphase, PooledSolver& solver,
+                btCollisionConfiguration& config);
+
+    /// Grows every pool to `c` (never shrinks).
+    void Reserve(const Capacity& c);
+
+protected:
+    void solveConstraints(btContactSolverInfo& info) override;
+
+private:
+    void ReservePairs(int pairs);
+    void PrimeIslands(int bodies, int manifolds);
+
+    btCollisionConfiguration& m_config;
+    PooledSolver& m_pooledSolver;
+    int m_primedBodies = 0;
+    int m_primedManifolds = 0;
+    IslandBatch m_batch;
+};
+
+} // namespace engine::physics_detail
