@@ -27,6 +27,8 @@ void Animator::Register(Registry& r)
 
 void Animator::OnEnable()
 {
+    m_flagPoseKnown = false; // scene data may have set the tables
+    m_triggerSet = true;
     AnimationSystem::Current().Add(this);
 }
 
@@ -51,6 +53,7 @@ const Animator::Parameter* Animator::FindParameter(std::string_view name, bool t
 
 void Animator::SetBool(std::string_view name, bool value)
 {
+    m_flagPoseKnown = false;
     if (Parameter* p = FindParameter(name, false))
         p->value = value;
     else
@@ -65,6 +68,7 @@ bool Animator::GetBool(std::string_view name) const
 
 void Animator::SetTrigger(std::string_view name)
 {
+    m_triggerSet = true;
     if (Parameter* p = FindParameter(name, true))
         p->value = true;
     else
@@ -82,18 +86,25 @@ bool Animator::IsTriggerSet(std::string_view name) const
     return p && p->value;
 }
 
-AnimatorPose Animator::FlagPose() const
+AnimatorPose Animator::FlagPose()
 {
+    if (m_flagPoseKnown) return m_flagPose;
+    m_flagPose = m_defaultPose;
     for (const AnimatorPoseRule& rule : m_poseRules)
-        if (GetBool(rule.flag)) return rule.pose;
-    return m_defaultPose;
+        if (GetBool(rule.flag))
+        {
+            m_flagPose = rule.pose;
+            break;
+        }
+    m_flagPoseKnown = true;
+    return m_flagPose;
 }
 
 void Animator::Advance(float dt)
 {
     dt *= m_speed;
     bool restart = false;
-    for (std::size_t i = 0; i < m_triggerRules.size(); ++i)
+    for (std::size_t i = 0; m_triggerSet && i < m_triggerRules.size(); ++i)
     {
         Parameter* p = FindParameter(m_triggerRules[i].trigger, true);
         if (!p || !p->value) continue;
@@ -102,6 +113,7 @@ void Animator::Advance(float dt)
         m_oneShotLeft = m_triggerRules[i].duration;
         restart = true;
     }
+    m_triggerSet = false; // the rows consumed theirs; others wait for a row of their own
     if (m_oneShot >= 0 && !restart)
     {
         m_oneShotLeft -= dt;

@@ -53,13 +53,25 @@ public:
     void SetSpeed(float speed) { m_speed = speed; }
     /// Pose when no flag of the table is set.
     AnimatorPose DefaultPose() const { return m_defaultPose; }
-    void SetDefaultPose(AnimatorPose pose) { m_defaultPose = pose; }
+    void SetDefaultPose(AnimatorPose pose)
+    {
+        m_defaultPose = pose;
+        m_flagPoseKnown = false;
+    }
     /// Flag table, first set row wins.
     const std::vector<AnimatorPoseRule>& PoseRules() const { return m_poseRules; }
-    void SetPoseRules(std::vector<AnimatorPoseRule> rules) { m_poseRules = std::move(rules); }
+    void SetPoseRules(std::vector<AnimatorPoseRule> rules)
+    {
+        m_poseRules = std::move(rules);
+        m_flagPoseKnown = false;
+    }
     /// Trigger table.
     const std::vector<AnimatorTriggerRule>& TriggerRules() const { return m_triggerRules; }
-    void SetTriggerRules(std::vector<AnimatorTriggerRule> rules) { m_triggerRules = std::move(rules); }
+    void SetTriggerRules(std::vector<AnimatorTriggerRule> rules)
+    {
+        m_triggerRules = std::move(rules);
+        m_triggerSet = true; // a trigger set before may have a row now
+    }
     /// Seconds one cycle of `pose` takes at speed 1.
     float CycleSeconds(AnimatorPose pose) const { return m_cycleSeconds[static_cast<std::size_t>(pose)]; }
     void SetCycleSeconds(AnimatorPose pose, float seconds)
@@ -83,7 +95,7 @@ private:
     };
     Parameter* FindParameter(std::string_view name, bool trigger);
     const Parameter* FindParameter(std::string_view name, bool trigger) const;
-    AnimatorPose FlagPose() const;
+    AnimatorPose FlagPose();
 
     float m_speed = 1;
     AnimatorPose m_defaultPose = AnimatorPose::Idle;
@@ -97,6 +109,11 @@ private:
     float m_poseTime = 0;
     int m_oneShot = -1; // index into m_triggerRules
     float m_oneShotLeft = 0;
+    // The flags' pose is looked up by name only after a flag or the table changed, and the trigger
+    // table only after a trigger was set: most frames change neither.
+    AnimatorPose m_flagPose = AnimatorPose::Idle;
+    bool m_flagPoseKnown = false;
+    bool m_triggerSet = true;
 };
 
 } // namespace engine

@@ -25,7 +25,20 @@ void Transform::UpdateWorld() const
         m_world = local;
         m_worldRotation = m_localRotation;
     }
+    m_inverseKnown = false;
     m_dirty = false;
+}
+
+const Matrix4x4& Transform::WorldToLocal() const
+{
+    UpdateWorld();
+    // Kept until the world matrix changes: the children of a still parent are set through it.
+    if (!m_inverseKnown)
+    {
+        m_worldInverse = m_world.Inverse();
+        m_inverseKnown = true;
+    }
+    return m_worldInverse;
 }
 
 void Transform::Invalidate()
@@ -128,7 +141,7 @@ Vector3 Transform::LossyScale() const
 
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const
 {
-    return LocalToWorld().Inverse().MultiplyPoint3x4(p);
+    return WorldToLocal().MultiplyPoint3x4(p);
 }
 
 bool Transform::IsChildOf(const Transform& other) const

@@ -70,6 +70,8 @@ public:
     Vector3 TransformDirection(const Vector3& d) const { return Rotation() * d; }
     Vector3 InverseTransformDirection(const Vector3& d) const { return Rotation().Inverse() * d; }
     const Matrix4x4& LocalToWorld() const;
+    /// The inverse of LocalToWorld.
+    const Matrix4x4& WorldToLocal() const;
 
     /// Changes whenever this transform or an ancestor changes (cheap change detection).
     std::uint32_t ChangeStamp() const
@@ -103,7 +105,9 @@ private:
     std::vector<Transform*> m_children;
     mutable Matrix4x4 m_world;
     mutable Quaternion m_worldRotation;
+    mutable Matrix4x4 m_worldInverse;
     mutable bool m_dirty = true;
+    mutable bool m_inverseKnown = false;
     // When this transform itself last changed, from one counter for all of them: the latest along
     // the parent chain tells whether a transform moved, even while a dirty middle one would stop a
     // walk down the tree.

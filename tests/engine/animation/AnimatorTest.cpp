@@ -191,6 +191,32 @@ TEST_F(AnimatorTest, TablesAreData)
     EXPECT_EQ(animator.Pose(), AnimatorPose::Walk);
 }
 
+// The pose is worked out again only when something it depends on changed: every such change made
+// while the animator runs shows at the next step.
+TEST_F(AnimatorTest, ChangesWhileRunningShowAtTheNextStep)
+{
+    rt.Step(k_Dt);
+    EXPECT_EQ(animator.Pose(), AnimatorPose::Idle);
+    animator.SetDefaultPose(AnimatorPose::Walk);
+    rt.Step(k_Dt);
+    EXPECT_EQ(animator.Pose(), AnimatorPose::Walk) << "a new default";
+    animator.SetBool("Dance", true);
+    animator.SetPoseRules({{"Dance", AnimatorPose::Run}});
+    rt.Step(k_Dt);
+    EXPECT_EQ(animator.Pose(), AnimatorPose::Run) << "a new flag table";
+    animator.SetTrigger("Hop");
+    rt.Step(k_Dt);
+    EXPECT_EQ(animator.Pose(), AnimatorPose::Run) << "a trigger without a row";
+    animator.SetTriggerRules({{"Hop", AnimatorPose::Cheer, 0.5f}});
+    rt.Step(k_Dt);
+    EXPECT_EQ(animator.Pose(), AnimatorPose::Cheer) << "the trigger waited for its row";
+    Run(0.6f);
+    EXPECT_EQ(animator.Pose(), AnimatorPose::Run);
+    animator.SetBool("Dance", false);
+    rt.Step(k_Dt);
+    EXPECT_EQ(animator.Pose(), AnimatorPose::Walk) << "a cleared flag";
+}
+
 TEST_F(AnimatorTest, DisabledOrDestroyedAnimatorsLeaveTheSystem)
 {
     AnimationSystem& system = AnimationSystem::Current();

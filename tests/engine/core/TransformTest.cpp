@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -107,6 +109,40 @@ TEST_F(TransformTest, FindByPathAndInverse)
     ExpectNear(root.TransformPoint(root.InverseTransformPoint(p)), p);
     EXPECT_TRUE(leaf.IsChildOf(root));
     EXPECT_EQ(&leaf.Root(), &root);
+}
+
+// A child placed in world space lands there after its parent, or an ancestor of the parent, moved,
+// turned or scaled since the child was last placed.
+TEST_F(TransformTest, WorldPlacementFollowsEveryChangeAbove)
+{
+    Transform& top = Make("Top", {1, 0, 0}, {0, 30, 0});
+    Transform& parent = SceneObject::Create("Parent", &top)->GetTransform();
+    parent.SetLocalPosition({0, 2, 0});
+    Transform& child = SceneObject::Create("Child", &parent)->GetTransform();
+    const Vector3 goal{3, 4, 5};
+    const std::function<void()> changes[] = {
+        [] {},
+        [&] {
+            parent.SetLocalPosition({2, 2, -1});
+        },
+        [&] { parent.SetLocalRotation(Quaternion::Euler(10, 70, 0)); },
+        [&] {
+            parent.SetLocalScale({2, 1, 0.5f});
+        },
+        [&] {
+            top.SetPosition({-4, 1, 2});
+        },
+        [&] {
+            top.SetEulerAngles({0, -50, 20});
+        },
+    };
+    for (const auto& change : changes)
+    {
+        change();
+        child.SetPosition(goal);
+        ExpectNear(child.Position(), goal);
+        ExpectNear(parent.TransformPoint(parent.InverseTransformPoint(goal)), goal);
+    }
 }
 
 TEST_F(TransformTest, LookAtTurnsForwardTowardsTheTarget)
