@@ -10,6 +10,7 @@
 
 #include "engine/physics/internal/BulletHeap.h"
 #include "engine/physics/internal/PooledSolver.h"
+#include "engine/physics/internal/SplitBroadphase.h"
 
 namespace engine::physics_detail
 {
@@ -150,6 +151,18 @@ void PooledWorld::PrimeIslands(int bodies, int manifolds)
     m_islandManager->buildAndProcessIslands(&standIns, &world, &none);
     // Each step starts it afresh from the real objects.
     islands.allocate(0);
+}
+
+void PooledWorld::updateAabbs()
+{
+    if (!m_repeatMoves) return btDiscreteDynamicsWorld::updateAabbs();
+    for (int i = 0; i < m_collisionObjects.size(); ++i)
+    {
+        btCollisionObject* o = m_collisionObjects[i];
+        const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+        if (proxy && SplitBroadphase::InPassiveTree(*proxy) && !m_repeatMoves(*o)) continue;
+        updateSingleAabb(o);
+    }
 }
 
 void PooledWorld::solveConstraints(btContactSolverInfo& info)

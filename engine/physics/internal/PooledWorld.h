@@ -32,8 +32,16 @@ public:
     /// Grows every pool to `c` (never shrinks).
     void Reserve(const Capacity& c);
 
+    /// Whether an object can move between two internal steps of one fixed step.
+    using MovesInStep = bool (*)(const btCollisionObject&);
+    /// From the second internal step of a fixed step on (`moves` set), an object in the passive tree
+    /// of the broadphase (a SplitBroadphase) that does not move keeps its box: refitting it would find
+    /// the same box. Null: every box is refitted, as Bullet does.
+    void SetRepeatStep(MovesInStep moves) { m_repeatMoves = moves; }
+
 protected:
     void solveConstraints(btContactSolverInfo& info) override;
+    void updateAabbs() override;
 
 private:
     void ReservePairs(int pairs);
@@ -44,6 +52,7 @@ private:
     int m_primedBodies = 0;
     int m_primedManifolds = 0;
     IslandBatch m_batch;
+    MovesInStep m_repeatMoves = nullptr;
 };
 
 } // namespace engine::physics_detail

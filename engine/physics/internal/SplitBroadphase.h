@@ -36,6 +36,11 @@ public:
 
     /// Objects in the passive tree.
     int PassiveCount() const { return m_passive.m_leaves; }
+    /// `proxy` (one of this broadphase's) lives in the passive tree.
+    static bool InPassiveTree(const btBroadphaseProxy& proxy)
+    {
+        return IsPassive(static_cast<const btDbvtProxy&>(proxy));
+    }
 
 private:
     static bool IsPassive(const void* userPtr);

@@ -729,10 +729,21 @@ void WorldImpl::Step(float dt)
                     b->object->applyCentralForce(b->savedForce);
                     b->object->applyTorque(b->savedTorque);
                 }
+        // After the first internal step only the world's own moves change a box.
+        if (k == 1) m_world->SetRepeatStep(&MovesInStep);
         m_world->stepSimulation(h, 0, h);
     }
+    m_world->SetRepeatStep(nullptr);
     WorldSync::WriteBack(*this);
     ++m_steps;
+}
+
+bool WorldImpl::MovesInStep(const btCollisionObject& o)
+{
+    // A dynamic body, or a trigger it carries (PostTick moves those after each internal step).
+    if (o.getUserIndex2() & PairFilter::k_Dynamic) return true;
+    const auto* p = static_cast<const BodyProxy*>(o.getUserPointer());
+    return p && p->attachedTo && p->attachedTo->IsDynamic();
 }
 
 void WorldImpl::PreTickThunk(btDynamicsWorld* world, btScalar)

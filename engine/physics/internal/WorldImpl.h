@@ -129,6 +129,7 @@ private:
         WorldImpl& m_w;
     };
 
+    static bool MovesInStep(const btCollisionObject& o);
     static void PreTickThunk(btDynamicsWorld* world, btScalar dt);
     static void PostTickThunk(btDynamicsWorld* world, btScalar dt);
     void PreTick();
@@ -186,7 +187,7 @@ private:
     std::uint32_t m_seenScaleVersion = 0;     // Transform::ScaleVersion() as SyncColliders last saw it
     std::uint32_t m_seenLayerVersion = 0;     // SceneObject::AnyLayerVersion() then
     std::uint32_t m_seenBodyLayerVersion = 0; // the same as SyncBodies last saw it
-    std::size_t m_reservedBodies = 0; // room was made for this many known bodies and colliders
+    std::size_t m_reservedBodies = 0;         // room was made for this many known bodies and colliders
     std::size_t m_reservedColliders = 0;
     std::size_t m_reservedJoints = 0;
 

@@ -127,6 +127,36 @@ TEST_F(DormantSwitchTest, AnOverlapThatBeginsInTheStepOfWakingIsReported)
     EXPECT_EQ(Events(), 2) << "once";
 }
 
+// A trigger carried by a fast body, awake or dormant, meets a small awake one only in the middle of
+// a fixed step's internal steps: its box follows the body from one internal step to the next.
+TEST_F(PhysicsFixture, ACarriedTriggerIsMetBetweenTheInternalStepsOfAFixedStep)
+{
+    for (const bool dormant : {false, true})
+    {
+        SCOPED_TRACE(dormant ? "dormant" : "awake");
+        SceneObject* sensor = Make("Sensor", {0.5f, 0, 0}, "People");
+        AddShape(sensor, Shape::Sphere, 0.2f).isTrigger = true;
+        auto& sensorLog = sensor->AddComponent<ContactRecorder>();
+
+        SceneObject* visitor = Make("Visitor", {0, 0, 0}, "People");
+        auto& rb = AddBody(visitor, false);
+        Collider& carried = AddShape(visitor, Shape::Sphere, 0.2f);
+        carried.isTrigger = true;
+        carried.SetDormant(dormant);
+        World().SetSubSteps(4);
+        rb.SetVelocity({50, 0, 0}); // a quarter metre an internal step: at x = 0.5 only in the third
+        Steps(1);
+        EXPECT_EQ(sensorLog.Count("enter"), 1);
+        Steps(2);
+        EXPECT_EQ(sensorLog.Count("enter"), 1);
+        EXPECT_EQ(sensorLog.Count("exit"), 1);
+        World().SetSubSteps(1);
+        SceneObject::Destroy(sensor);
+        SceneObject::Destroy(visitor);
+        Steps(1);
+    }
+}
+
 TEST_F(PhysicsFixture, KinematicBodyWithNothingToTouchStaysOutOfBulletUntilItCanMatter)
 {
     SceneObject* anchor = Make("Anchor", {0, 5, 0});
