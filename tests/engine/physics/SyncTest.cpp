@@ -123,37 +123,29 @@ TEST_F(PhysicsFixture, PartBelowABodyKeepsItsOffsetAsTheChainBetweenMoves)
     ExpectNear(BoundsSize(box), {1, 1, 1}, 0.1f);
 }
 
-TEST_F(PhysicsFixture, LayerSetWhileRestingTakesEffectAtTheNextStep)
+// A layer set at run time takes effect at the next step, on the moving body or on the scenery.
+TEST_F(PhysicsFixture, LayerSetAtRunTimeLetsARestingBodyThrough)
 {
-    Physics::IgnoreLayerCollision(3, 7);
-    SceneObject* floor = Make("Floor", {0, -0.5f, 0}, "Ground", 3);
-    AddBox(floor, {20, 1, 20});
-    SceneObject* ball = Make("Ball", {0, 0.5f, 0}, "Ball", 3);
-    auto& rb = AddBody(ball);
-    AddShape(ball, Shape::Sphere, 1.0f);
-    Steps(30);
-    ASSERT_NEAR(rb.Position().y, 0.5f, 0.05f);
-    ball->SetLayer(7);
-    Steps(30);
-    EXPECT_LT(rb.Position().y, -1.0f) << "layer 7 ignores the floor's layer";
-    Physics::IgnoreLayerCollision(3, 7, false);
-}
-
-TEST_F(PhysicsFixture, SceneryLayerSetAtRunTimeLetsABodyThrough)
-{
-    Physics::IgnoreLayerCollision(2, 9);
-    SceneObject* floor = Make("Floor", {0, -0.5f, 0}, "Ground", 2);
-    AddBox(floor, {20, 1, 20});
-    SceneObject* ball = Make("Ball", {0, 0.5f, 0}, "Ball", 2);
-    auto& rb = AddBody(ball);
-    AddShape(ball, Shape::Sphere, 1.0f);
-    Steps(30);
-    ASSERT_NEAR(rb.Position().y, 0.5f, 0.05f);
-    floor->SetLayer(9);
-    rb.WakeUp();
-    Steps(30);
-    EXPECT_LT(rb.Position().y, -1.0f);
-    Physics::IgnoreLayerCollision(2, 9, false);
+    for (const bool onBody : {true, false})
+    {
+        SCOPED_TRACE(onBody ? "the ball's layer" : "the floor's layer");
+        Physics::IgnoreLayerCollision(3, 7);
+        SceneObject* floor = Make("Floor", {0, -0.5f, 0}, "Ground", 3);
+        AddBox(floor, {20, 1, 20});
+        SceneObject* ball = Make("Ball", {0, 0.5f, 0}, "Ball", 3);
+        auto& rb = AddBody(ball);
+        AddShape(ball, Shape::Sphere, 1.0f);
+        Steps(30);
+        ASSERT_NEAR(rb.Position().y, 0.5f, 0.05f);
+        (onBody ? ball : floor)->SetLayer(7);
+        if (!onBody) rb.WakeUp(); // nothing else touches the resting ball when only the floor changes
+        Steps(30);
+        EXPECT_LT(rb.Position().y, -1.0f) << "layer 7 ignores layer 3";
+        Physics::IgnoreLayerCollision(3, 7, false);
+        SceneObject::Destroy(floor);
+        SceneObject::Destroy(ball);
+        Steps(1);
+    }
 }
 
 // Contacts nobody heard are passed by on later steps; a body whose shape becomes another collider
