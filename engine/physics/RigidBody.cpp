@@ -44,66 +44,6 @@ void RigidBody::SetIsKinematic(bool kinematic)
     if (m_proxy->world && m_proxy->inWorld) m_proxy->world->SwitchKinematic(*m_proxy, kinematic);
 }
 
-void RigidBody::SetMass(float value)
-{
-    m_mass = value;
-    FieldsChanged();
-}
-
-void RigidBody::SetDrag(float value)
-{
-    m_drag = value;
-    FieldsChanged();
-}
-
-void RigidBody::SetAngularDrag(float value)
-{
-    m_angularDrag = value;
-    FieldsChanged();
-}
-
-void RigidBody::SetUseGravity(bool value)
-{
-    m_useGravity = value;
-    FieldsChanged();
-}
-
-void RigidBody::SetCollisionDetection(CollisionDetectionMode value)
-{
-    m_collisionDetection = value;
-    FieldsChanged();
-}
-
-void RigidBody::SetFreezeRotation(bool value)
-{
-    m_freezeRotation = value;
-    FieldsChanged();
-}
-
-void RigidBody::SetFreezeRotationX(bool value)
-{
-    m_freezeRotationX = value;
-    FieldsChanged();
-}
-
-void RigidBody::SetFreezeRotationY(bool value)
-{
-    m_freezeRotationY = value;
-    FieldsChanged();
-}
-
-void RigidBody::SetFreezeRotationZ(bool value)
-{
-    m_freezeRotationZ = value;
-    FieldsChanged();
-}
-
-void RigidBody::SetCanSleep(bool value)
-{
-    m_canSleep = value;
-    FieldsChanged();
-}
-
 Vector3 RigidBody::Velocity() const
 {
     return FromBt(m_proxy->object->getLinearVelocity());

@@ -45,36 +45,36 @@ public:
     // Field changes take effect at the next step.
     /// Mass in kilograms (dynamic bodies), 1 by default.
     float Mass() const { return m_mass; }
-    void SetMass(float mass);
+    void SetMass(float mass) { Change(m_mass, mass); }
     /// Linear drag: each 0.02 s the velocity shrinks by the factor 1 / (1 + drag × 0.02).
     float Drag() const { return m_drag; }
-    void SetDrag(float drag);
+    void SetDrag(float drag) { Change(m_drag, drag); }
     /// Angular drag, applied like the linear drag to the spin (0.05 by default).
     float AngularDrag() const { return m_angularDrag; }
-    void SetAngularDrag(float drag);
+    void SetAngularDrag(float drag) { Change(m_angularDrag, drag); }
     /// Whether the world's gravity pulls the body (true by default).
     bool UseGravity() const { return m_useGravity; }
-    void SetUseGravity(bool use);
+    void SetUseGravity(bool use) { Change(m_useGravity, use); }
     /// Moved by its transform instead of by forces.
     bool IsKinematic() const { return m_isKinematic; }
     /// Switches between kinematic and dynamic, keeping the body exactly where it is.
     void SetIsKinematic(bool kinematic);
     /// Swept motion for fast bodies.
     CollisionDetectionMode CollisionDetection() const { return m_collisionDetection; }
-    void SetCollisionDetection(CollisionDetectionMode mode);
+    void SetCollisionDetection(CollisionDetectionMode mode) { Change(m_collisionDetection, mode); }
     /// Keeps the body from rotating under physics.
     bool FreezeRotation() const { return m_freezeRotation; }
-    void SetFreezeRotation(bool freeze);
+    void SetFreezeRotation(bool freeze) { Change(m_freezeRotation, freeze); }
     /// Keeps the body from rotating about one world axis (walkers stay upright with X and Z).
     bool FreezeRotationX() const { return m_freezeRotationX; }
-    void SetFreezeRotationX(bool freeze);
+    void SetFreezeRotationX(bool freeze) { Change(m_freezeRotationX, freeze); }
     bool FreezeRotationY() const { return m_freezeRotationY; }
-    void SetFreezeRotationY(bool freeze);
+    void SetFreezeRotationY(bool freeze) { Change(m_freezeRotationY, freeze); }
     bool FreezeRotationZ() const { return m_freezeRotationZ; }
-    void SetFreezeRotationZ(bool freeze);
+    void SetFreezeRotationZ(bool freeze) { Change(m_freezeRotationZ, freeze); }
     /// Whether the world may put the body to sleep when it comes to rest (true by default).
     bool CanSleep() const { return m_canSleep; }
-    void SetCanSleep(bool canSleep);
+    void SetCanSleep(bool canSleep) { Change(m_canSleep, canSleep); }
 
     /// Linear velocity in world units per second.
     Vector3 Velocity() const;
@@ -116,6 +116,11 @@ protected:
 private:
     // Tells the world to look at the fields again at the next step.
     void FieldsChanged();
+    template <class T> void Change(T& field, T value)
+    {
+        field = value;
+        FieldsChanged();
+    }
 
     std::unique_ptr<physics_detail::BodyProxy> m_proxy;
     float m_mass = 1.0f;
