@@ -34,8 +34,6 @@ public:
     void getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const override;
     void resetPool(btDispatcher* dispatcher) override;
 
-    /// Objects in the passive tree.
-    int PassiveCount() const { return m_passive.m_leaves; }
     /// `proxy` (one of this broadphase's) lives in the passive tree.
     static bool InPassiveTree(const btBroadphaseProxy& proxy)
     {
