@@ -11,6 +11,12 @@ namespace engine::physics_detail
 namespace
 {
 
+// A passive box is fattened ahead of its last move by this many such moves, at most k_MaxLead:
+// a walker moving a couple of cm a step then leaves its box every several steps instead of every
+// other one. Boxes only pick pairs; the narrow phase still judges every contact.
+constexpr btScalar k_PassiveLead = 8;
+constexpr btScalar k_MaxLead = 0.3f;
+
 // Adds the pairs a tree search finds to the cache (the filter still judges each one).
 struct PairCollector final : btDbvt::ICollide
 {
@@ -118,16 +124,15 @@ void SplitBroadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabb
         if (wasFixed || m_updates_done != refits) PairWith(m_passive, proxy->leaf);
         return;
     }
-    // As Bullet moves a proxy in its own trees: refit only when it leaves its fattened box.
+    // Refit only when the box leaves its fattened one, as Bullet does in its own trees.
     btDbvtVolume aabb = btDbvtVolume::FromMM(aabbMin, aabbMax);
     bool moved = true;
     if (Intersect(proxy->leaf->volume, aabb))
     {
-        const btVector3 delta = aabbMin - proxy->m_aabbMin;
-        btVector3 velocity((proxy->m_aabbMax - proxy->m_aabbMin) / 2 * m_prediction);
-        for (int i = 0; i < 3; ++i)
-            if (delta[i] < 0) velocity[i] = -velocity[i];
-        moved = m_passive.update(proxy->leaf, aabb, velocity, gDbvtMargin);
+        btVector3 lead = (aabbMin - proxy->m_aabbMin) * k_PassiveLead;
+        lead.setMax(btVector3(-k_MaxLead, -k_MaxLead, -k_MaxLead));
+        lead.setMin(btVector3(k_MaxLead, k_MaxLead, k_MaxLead));
+        moved = m_passive.update(proxy->leaf, aabb, lead, gDbvtMargin);
     }
     else
         m_passive.update(proxy->leaf, aabb);
