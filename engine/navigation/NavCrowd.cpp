@@ -209,6 +209,7 @@ void NavCrowd::Place(NavAgent& agent, const Vector3& position)
     Transform& t = agent.GetTransform();
     t.SetPosition(placed);
     e.hasAhead = false;
+    e.facing = false;
     e.position = placed;
     e.stamp = t.ChangeStamp();
     if (e.slot >= 0 && agent.m_hasDestination && !agent.m_arrived) Resume(agent);
@@ -319,7 +320,8 @@ void NavCrowd::Update(float dt)
         const Transform& t = a->GetTransform();
         if (t.ChangeStamp() != e.stamp)
         {
-            // Someone else moved the object: the agent follows (same as Warp).
+            // Someone else moved or turned the object: the agent follows (same as Warp).
+            e.facing = false;
             const Vector3 p = t.Position();
             if ((p - e.position).SqrMagnitude() > 1e-8f)
                 Place(*a, p);
@@ -462,11 +464,16 @@ void NavCrowd::Show(Entry& e, NavAgent& agent, const Vector3& p, const dtCrowdAg
 {
     Transform& t = agent.GetTransform();
     const Vector3 flat(ca.vel[0], 0, ca.vel[2]);
-    if (agent.m_updateRotation && flat.SqrMagnitude() > k_TurnMinSpeedSq)
+    const bool turns = agent.m_updateRotation && flat.SqrMagnitude() > k_TurnMinSpeedSq;
+    // The frames between crowd steps keep the velocity: once faced, there is nothing to turn.
+    if (turns && !(e.facing && flat.x == e.faced.x && flat.z == e.faced.z))
     {
         const Quaternion target = Quaternion::LookRotation(flat);
-        t.SetPositionAndRotation(p,
-                                 Quaternion::RotateTowards(t.Rotation(), target, agent.m_angularSpeed * dt));
+        const Quaternion from = t.Rotation();
+        const float step = agent.m_angularSpeed * dt;
+        e.facing = Quaternion::Angle(from, target) <= step;
+        e.faced = flat;
+        t.SetPositionAndRotation(p, e.facing ? target : Quaternion::RotateTowards(from, target, step));
     }
     else
     {

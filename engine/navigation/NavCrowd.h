@@ -77,6 +77,10 @@ private:
         bool hasAhead = false;
         Vector3 from;
         Vector3 ahead;
+        // Turned fully to face `faced` (the velocity it last turned for): until the velocity
+        // changes the agent needs no turn (see Show).
+        bool facing = false;
+        Vector3 faced;
     };
     void ReleaseSlot(Entry& e);
     void RemoveEntry(std::size_t index);

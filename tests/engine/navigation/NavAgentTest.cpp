@@ -440,6 +440,20 @@ INSTANTIATE_TEST_SUITE_P(Platform, TurnTest,
                                                                    {"Off", 120, false}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Facing its velocity, a walker does not turn again until the velocity changes; one turned
+// away by someone else must still turn back.
+TEST_F(PlatformTest, AWalkerTurnedAwayByOthersTurnsBackToItsVelocity)
+{
+    NavAgent& a = AddAgent({-15, 0, 37});
+    a.SetAngularSpeed(720);
+    ASSERT_TRUE(a.SetDestination({15, 0, 37}));
+    Run(90);
+    ASSERT_GT(Vector3::Dot(a.GetTransform().Forward(), Vector3::Right()), 0.999f);
+    a.GetTransform().SetRotation(Quaternion::LookRotation(Vector3::Forward()));
+    Run(30);
+    EXPECT_GT(Vector3::Dot(a.GetTransform().Forward(), Vector3::Right()), 0.999f);
+}
+
 // ---------------------------------------------------------------------------------------------
 TEST_F(PlatformTest, AgentsWalkingTowardsEachOtherKeepApart)
 {
