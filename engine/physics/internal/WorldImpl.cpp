@@ -777,13 +777,16 @@ void WorldImpl::PreTick()
 void WorldImpl::PostTick()
 {
     for (BodyProxy* b : m_moving)
-        FollowTriggers(*b);
+        if (!b->triggers.empty()) FollowTriggers(*b);
+    // Every carried trigger is in place before the first sweep; a sweep reads only its own body's
+    // last pose.
     for (BodyProxy* b : m_moving)
-        TriggerSweeper::Sweep(*m_world, *b, m_contacts);
+    {
+        if (TriggerSweeper::MovedFar(*b)) TriggerSweeper::Sweep(*m_world, *b, m_contacts);
+        b->lastTick = b->object->getWorldTransform();
+    }
     m_contacts.CollectManifolds(*m_dispatcher);
     m_contacts.EndTick();
-    for (BodyProxy* b : m_moving)
-        b->lastTick = b->object->getWorldTransform();
 }
 
 bool WorldImpl::Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastHit& hit,

@@ -41,6 +41,18 @@ btScalar DragToDamping(float drag)
     return static_cast<btScalar>(std::clamp(d, 0.0, 1.0));
 }
 
+// Bullet keeps a body's basis orthonormal (it normalises the orientation at every integration), so
+// the quaternion read from it is a unit one already: a root transform takes it as it is.
+void WritePose(Transform& t, const btTransform& pose)
+{
+    const Vector3 position = FromBt(pose.getOrigin());
+    const Quaternion rotation = FromBt(pose.getRotation());
+    if (t.Parent())
+        t.SetPositionAndRotation(position, rotation);
+    else
+        t.SetLocalPositionAndRotation(position, rotation);
+}
+
 } // namespace
 
 void WorldSync::ApplySettings(WorldImpl& w, BodyProxy& b, bool all)
@@ -316,8 +328,7 @@ void WorldSync::WriteBack(WorldImpl& w)
     {
         if (!b->inWorld || b->kinematic || !b->object->isActive()) continue;
         Transform& t = b->rigidBody->GetTransform();
-        const btTransform& pose = b->object->getWorldTransform();
-        t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+        WritePose(t, b->object->getWorldTransform());
         b->stamp = t.ChangeStamp();
     }
 }
