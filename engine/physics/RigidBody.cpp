@@ -49,6 +49,7 @@ void RigidBody::OnDisable()
 void RigidBody::FieldsChanged()
 {
     m_proxy->fieldsChanged = true;
+    if (m_proxy->world) m_proxy->world->NoteBodyMarked();
 }
 
 void RigidBody::SetIsKinematic(bool kinematic)
@@ -110,12 +111,14 @@ void RigidBody::MovePosition(const Vector3& p)
 {
     m_proxy->hasMove = true;
     m_proxy->movePosition = ToBt(p);
+    if (m_proxy->world) m_proxy->world->NoteBodyMarked();
 }
 
 void RigidBody::MoveRotation(const Quaternion& r)
 {
     m_proxy->hasTurn = true;
     m_proxy->moveRotation = ToBt(r);
+    if (m_proxy->world) m_proxy->world->NoteBodyMarked();
 }
 
 Vector3 RigidBody::Position() const

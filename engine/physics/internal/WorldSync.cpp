@@ -246,6 +246,13 @@ void WorldSync::SyncBodies(WorldImpl& w)
     const std::uint32_t layers = SceneObject::AnyLayerVersion();
     const bool layerCheck = layers != w.m_seenBodyLayerVersion;
     w.m_seenBodyLayerVersion = layers;
+    // Nothing set on a body, no body joined and no transform changed anywhere since the last step
+    // left every body as its transform: Bullet has them all as they are.
+    w.m_settledInStep = true;
+    if (!layerCheck && !w.m_bodyMarked && !w.m_bodiesChanged &&
+        Transform::ChangeCount() == w.m_settledChanges)
+        return;
+    w.m_bodyMarked = false;
     for (BodyProxy* b : w.m_bodies)
     {
         if (!b->enabled || !b->inWorld) continue;
@@ -262,6 +269,8 @@ void WorldSync::SyncBodies(WorldImpl& w)
             t.SetPositionAndRotation(b->hasMove ? FromBt(b->movePosition) : t.Position(),
                                      b->hasTurn ? FromBt(b->moveRotation) : t.Rotation());
             b->hasMove = b->hasTurn = false;
+            // Bodies below it already looked may now lag their transforms.
+            w.m_settledInStep = false;
         }
         if (b->parked || t.ChangeStamp() == b->stamp) continue;
         btRigidBody& o = *b->object;
@@ -330,6 +339,8 @@ void WorldSync::WriteBack(WorldImpl& w)
         Transform& t = b->rigidBody->GetTransform();
         WritePose(t, b->object->getWorldTransform());
         b->stamp = t.ChangeStamp();
+        // What hangs below it moved with it: a body there has its new pose to take next step.
+        if (t.ChildCount() != 0) w.m_settledInStep = false;
     }
 }
 
