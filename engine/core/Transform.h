@@ -87,6 +87,8 @@ public:
     /// Changes whenever some transform's local scale or parent changes, anywhere: until it does,
     /// no LossyScale can have changed.
     static std::uint32_t ScaleVersion() { return s_scaleVersion; }
+    /// Moves on with every change of any transform: until it does, no ChangeStamp has changed.
+    static std::uint64_t ChangeCount() { return s_lastChange; }
 
 private:
     friend class SceneObject;

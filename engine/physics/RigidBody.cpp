@@ -15,6 +15,20 @@ namespace engine
 using physics_detail::FromBt;
 using physics_detail::ToBt;
 
+namespace
+{
+
+// Bullet's activate(true) is a call out of line that changes nothing on a body awake for good or
+// just woken: skip it for those, as a crowd sets every walker's velocity each frame.
+void Wake(const btRigidBody& o)
+{
+    const int state = o.getActivationState();
+    if ((state == ACTIVE_TAG || state == DISABLE_DEACTIVATION) && o.getDeactivationTime() == 0) return;
+    o.activate(true);
+}
+
+} // namespace
+
 RigidBody::RigidBody() : m_proxy(std::make_unique<physics_detail::BodyProxy>(this, nullptr)) {}
 
 RigidBody::~RigidBody()
@@ -35,6 +49,7 @@ void RigidBody::OnDisable()
 void RigidBody::FieldsChanged()
 {
     m_proxy->fieldsChanged = true;
+    if (m_proxy->world) m_proxy->world->NoteBodyMarked();
 }
 
 void RigidBody::SetIsKinematic(bool kinematic)
@@ -52,7 +67,7 @@ Vector3 RigidBody::Velocity() const
 void RigidBody::SetVelocity(const Vector3& v)
 {
     // A sleeping body ignores a new velocity.
-    m_proxy->object->activate(true);
+    Wake(*m_proxy->object);
     m_proxy->object->setLinearVelocity(ToBt(v));
 }
 
@@ -63,7 +78,7 @@ Vector3 RigidBody::AngularVelocity() const
 
 void RigidBody::SetAngularVelocity(const Vector3& w)
 {
-    m_proxy->object->activate(true);
+    Wake(*m_proxy->object);
     // Frozen axes stay still (Bullet's angular factor only filters impulses).
     m_proxy->object->setAngularVelocity(ToBt(w) * m_proxy->object->getAngularFactor());
 }
@@ -96,12 +111,14 @@ void RigidBody::MovePosition(const Vector3& p)
 {
     m_proxy->hasMove = true;
     m_proxy->movePosition = ToBt(p);
+    if (m_proxy->world) m_proxy->world->NoteBodyMarked();
 }
 
 void RigidBody::MoveRotation(const Quaternion& r)
 {
     m_proxy->hasTurn = true;
     m_proxy->moveRotation = ToBt(r);
+    if (m_proxy->world) m_proxy->world->NoteBodyMarked();
 }
 
 Vector3 RigidBody::Position() const

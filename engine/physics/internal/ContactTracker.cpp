@@ -9,6 +9,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/internal/BodyProxy.h"
 #include "engine/physics/internal/ColliderState.h"
+#include "engine/physics/internal/PooledDispatcher.h"
 
 namespace engine::physics_detail
 {
@@ -114,37 +115,54 @@ void ContactTracker::Add(ColliderState& x, ColliderState& y, bool trigger,
     m_current.push_back({KeyOf(x, y), trigger, a, b, manifold});
 }
 
-void ContactTracker::CollectManifolds(btDispatcher& dispatcher)
+bool ContactTracker::MightBeHeard(const btPersistentManifold& m)
 {
-    const int count = dispatcher.getNumManifolds();
     const int deafStamp = DeafStamp(SceneObject::AnyComponentsVersion());
-    for (int i = 0; i < count; ++i)
+    const btCollisionObject* o0 = m.getBody0();
+    const btCollisionObject* o1 = m.getBody1();
+    const bool trigger = !o0->hasContactResponse() || !o1->hasContactResponse();
+    const int deaf = DeafBit(trigger);
+    if (KnownDeaf(*o0, deafStamp, deaf) && KnownDeaf(*o1, deafStamp, deaf)) return false;
+    auto* p0 = static_cast<BodyProxy*>(o0->getUserPointer());
+    auto* p1 = static_cast<BodyProxy*>(o1->getUserPointer());
+    if (!p0 || !p1 || p0->OwnerKey() == p1->OwnerKey()) return false;
+    // Reports need a body on one side; collisions need a body the world moves.
+    if (trigger ? !(p0->HasRigidBody() || p1->HasRigidBody()) : !(p0->IsDynamic() || p1->IsDynamic()))
+        return false;
+    // One collider a side (the usual case) and nobody hears of either: its points never matter.
+    if (p0->compound || p1->compound) return true;
+    ColliderState* c0 = p0->ColliderAt(0);
+    ColliderState* c1 = p1->ColliderAt(0);
+    const bool deaf0 = c0 && !Heard(*c0, trigger);
+    const bool deaf1 = c1 && !Heard(*c1, trigger);
+    if (deaf0) MarkDeaf(*o0, deafStamp, deaf);
+    if (deaf1) MarkDeaf(*o1, deafStamp, deaf);
+    return !(deaf0 && deaf1);
+}
+
+void ContactTracker::CollectManifolds(PooledDispatcher& dispatcher)
+{
+    // Who hears what changes only with the components on objects.
+    const std::uint32_t any = SceneObject::AnyComponentsVersion();
+    if (!m_watching || any != m_watchedVersion) dispatcher.Rewatch();
+    m_watching = true;
+    m_watchedVersion = any;
+    const std::vector<btPersistentManifold*>& watched = dispatcher.Watched();
+    for (std::size_t i = 0; i < watched.size();)
     {
-        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const btPersistentManifold* m = watched[i];
+        // A collider learns it is deaf when a report reaches a base callback: let its manifolds go.
+        if (!MightBeHeard(*m))
+        {
+            dispatcher.Unwatch(*m);
+            continue;
+        }
+        ++i;
         const int points = m->getNumContacts();
         if (points == 0) continue;
-        const btCollisionObject* o0 = m->getBody0();
-        const btCollisionObject* o1 = m->getBody1();
-        const bool trigger = !o0->hasContactResponse() || !o1->hasContactResponse();
-        const int deaf = DeafBit(trigger);
-        if (KnownDeaf(*o0, deafStamp, deaf) && KnownDeaf(*o1, deafStamp, deaf)) continue;
-        auto* p0 = static_cast<BodyProxy*>(o0->getUserPointer());
-        auto* p1 = static_cast<BodyProxy*>(o1->getUserPointer());
-        if (!p0 || !p1 || p0->OwnerKey() == p1->OwnerKey()) continue;
-        // Reports need a body on one side; collisions need a body the world moves.
-        if (trigger ? !(p0->HasRigidBody() || p1->HasRigidBody()) : !(p0->IsDynamic() || p1->IsDynamic()))
-            continue;
-        // One collider a side (the usual case) and nobody hears of either: no need to read the points.
-        if (!p0->compound && !p1->compound)
-        {
-            ColliderState* c0 = p0->ColliderAt(0);
-            ColliderState* c1 = p1->ColliderAt(0);
-            const bool deaf0 = c0 && !Heard(*c0, trigger);
-            const bool deaf1 = c1 && !Heard(*c1, trigger);
-            if (deaf0) MarkDeaf(*o0, deafStamp, deaf);
-            if (deaf1) MarkDeaf(*o1, deafStamp, deaf);
-            if (deaf0 && deaf1) continue;
-        }
+        const bool trigger = !m->getBody0()->hasContactResponse() || !m->getBody1()->hasContactResponse();
+        auto* p0 = static_cast<BodyProxy*>(m->getBody0()->getUserPointer());
+        auto* p1 = static_cast<BodyProxy*>(m->getBody1()->getUserPointer());
         // Bounding-box overlap and speculative points near a corner are not contact: require overlap.
         const float limit = trigger ? 0.0f : k_CollisionSlop;
         int last0 = INT_MIN, last1 = INT_MIN;

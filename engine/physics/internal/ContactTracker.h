@@ -14,6 +14,7 @@ namespace engine::physics_detail
 {
 
 class ColliderState;
+class PooledDispatcher;
 
 /// Keeps the set of touching collider pairs from one internal tick to the next and turns the
 /// differences into trigger enter / exit and collision enter events, delivered after the step.
@@ -23,8 +24,14 @@ public:
     /// Contacts closer than this count as touching for collisions (triggers need overlap).
     static constexpr float k_CollisionSlop = 0.01f;
 
-    /// Adds the pairs touching in the dispatcher's manifolds to this tick's set.
-    void CollectManifolds(btDispatcher& dispatcher);
+    /// Adds the pairs touching in the dispatcher's watched manifolds to this tick's set, and stops
+    /// watching those nobody hears any more (all of them are tested again after a component came
+    /// or went anywhere).
+    void CollectManifolds(PooledDispatcher& dispatcher);
+    /// A manifold between these objects may hold a pair somebody hears, as the components are now
+    /// (the test the dispatcher watches manifolds by). What else it reads holds while both objects
+    /// stay in the world.
+    static bool MightBeHeard(const btPersistentManifold& m);
     /// Adds a trigger pair found by sweeping a fast body.
     void AddSweptPair(ColliderState& a, ColliderState& b);
     /// Compares this tick's set with the previous one and queues the events.
@@ -71,6 +78,8 @@ private:
     std::vector<Pair> m_touching;
     std::vector<ContactEvent> m_events;
     std::vector<std::uint64_t> m_quiet; ///< keys of the pairs quiet in the next tick
+    bool m_watching = false;            ///< the dispatcher's watched manifolds were tested at
+    std::uint32_t m_watchedVersion = 0; ///< this SceneObject::AnyComponentsVersion()
     bool m_delivering = false;
 };
 

@@ -115,33 +115,38 @@ void SplitBroadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabb
                               btDispatcher* dispatcher)
 {
     auto* proxy = static_cast<btDbvtProxy*>(absproxy);
-    if (!IsPassive(*proxy))
+    if (IsPassive(*proxy))
     {
-        // Bullet counts each refit it does (a proxy leaving the fixed tree is one without a count).
-        const bool wasFixed = proxy->stage == STAGECOUNT;
-        const unsigned refits = m_updates_done;
-        btDbvtBroadphase::setAabb(absproxy, aabbMin, aabbMax, dispatcher);
-        if (wasFixed || m_updates_done != refits) PairWith(m_passive, proxy->leaf);
+        SetPassiveAabb(*proxy, aabbMin, aabbMax);
         return;
     }
+    // Bullet counts each refit it does (a proxy leaving the fixed tree is one without a count).
+    const bool wasFixed = proxy->stage == STAGECOUNT;
+    const unsigned refits = m_updates_done;
+    btDbvtBroadphase::setAabb(absproxy, aabbMin, aabbMax, dispatcher);
+    if (wasFixed || m_updates_done != refits) PairWith(m_passive, proxy->leaf);
+}
+
+void SplitBroadphase::SetPassiveAabb(btDbvtProxy& p, const btVector3& aabbMin, const btVector3& aabbMax)
+{
     // Refit only when the box leaves its fattened one, as Bullet does in its own trees.
     btDbvtVolume aabb = btDbvtVolume::FromMM(aabbMin, aabbMax);
     bool moved = true;
-    if (Intersect(proxy->leaf->volume, aabb))
+    if (Intersect(p.leaf->volume, aabb))
     {
-        btVector3 lead = (aabbMin - proxy->m_aabbMin) * k_PassiveLead;
+        btVector3 lead = (aabbMin - p.m_aabbMin) * k_PassiveLead;
         lead.setMax(btVector3(-k_MaxLead, -k_MaxLead, -k_MaxLead));
         lead.setMin(btVector3(k_MaxLead, k_MaxLead, k_MaxLead));
-        moved = m_passive.update(proxy->leaf, aabb, lead, gDbvtMargin);
+        moved = m_passive.update(p.leaf, aabb, lead, gDbvtMargin);
     }
     else
-        m_passive.update(proxy->leaf, aabb);
-    proxy->m_aabbMin = aabbMin;
-    proxy->m_aabbMax = aabbMax;
+        m_passive.update(p.leaf, aabb);
+    p.m_aabbMin = aabbMin;
+    p.m_aabbMax = aabbMax;
     if (!moved) return;
     m_needcleanup = true;
-    PairWith(m_sets[0], proxy->leaf);
-    PairWith(m_sets[1], proxy->leaf);
+    PairWith(m_sets[0], p.leaf);
+    PairWith(m_sets[1], p.leaf);
 }
 
 void SplitBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo,

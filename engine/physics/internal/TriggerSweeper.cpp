@@ -11,9 +11,6 @@ namespace engine::physics_detail
 namespace
 {
 
-// Share of the smallest extent a body must move in one tick to be swept.
-constexpr btScalar k_FastFraction = 0.5f;
-
 // Collects every hit along the sweep (never narrows the closest fraction).
 struct SweepCallback final : btCollisionWorld::ConvexResultCallback
 {
@@ -61,13 +58,9 @@ void SweepShape(btCollisionWorld& world, BodyProxy& body, ColliderState& swept, 
 
 void TriggerSweeper::Sweep(btCollisionWorld& world, BodyProxy& body, ContactTracker& tracker)
 {
-    if (!body.inWorld || !body.object->getBroadphaseHandle()) return;
+    if (!MovedFar(body)) return; // kinematic bodies go where they are put; slow ones are met anyway
     const btTransform& to = body.object->getWorldTransform();
     const btTransform& from = body.lastTick;
-    const btScalar moved = (to.getOrigin() - from.getOrigin()).length();
-    // Kinematic bodies go where they are put; a body moving less than half its smallest extent per
-    // tick overlaps everything on its way at one tick or the next, so only faster ones are swept.
-    if (body.kinematic || moved <= k_FastFraction * 2.0f * body.innerRadius) return;
     for (ColliderState* c : body.children)
         SweepShape(world, body, *c, from, to, tracker);
     for (ColliderState* c : body.triggers)

@@ -75,7 +75,7 @@ WorldImpl::WorldImpl()
     info.m_defaultMaxPersistentManifoldPoolSize = k_ManifoldPool;
     info.m_defaultMaxCollisionAlgorithmPoolSize = k_AlgorithmPool;
     m_config = std::make_unique<btDefaultCollisionConfiguration>(info);
-    m_dispatcher = std::make_unique<PooledDispatcher>(*m_config);
+    m_dispatcher = std::make_unique<PooledDispatcher>(*m_config, &ContactTracker::MightBeHeard);
     m_singleChild = std::make_unique<SingleChildCompoundCreateFunc>(*m_config, BT_CONTACT_POINT_ALGORITHMS);
     m_singleChild->Install(*m_dispatcher);
     m_singleChildQueries =
@@ -198,6 +198,7 @@ void WorldImpl::DetachAll(BodyProxy& b)
     }
     b.children.clear();
     b.triggers.clear();
+    m_movingDirty = true;
     RebuildBody(b);
 }
 
@@ -537,6 +538,7 @@ void WorldImpl::RefreshStalePose(BodyProxy& p)
 
 void WorldImpl::Repark(BodyProxy& b)
 {
+    m_movingDirty = true; // its triggers changed: the carriers may too
     // Carrying a trigger (or no longer) decides whether the body can stay out of Bullet.
     if (b.inWorld && b.parked != b.CanPark())
     {
@@ -682,6 +684,7 @@ void WorldImpl::ReserveForKnown()
     m_world->Reserve(c);
     m_dispatcher->Reserve(c.pairs);
     m_moving.reserve(m_reservedBodies);
+    m_carriers.reserve(m_reservedBodies);
     m_contacts.Reserve(m_reservedBodies);
 }
 
@@ -735,6 +738,7 @@ void WorldImpl::Step(float dt)
     }
     m_world->SetRepeatStep(nullptr);
     WorldSync::WriteBack(*this);
+    m_settledChanges = m_settledInStep ? Transform::ChangeCount() : ~std::uint64_t{0};
     ++m_steps;
 }
 
@@ -760,8 +764,13 @@ void WorldImpl::RefreshMoving()
 {
     if (!m_movingDirty) return;
     m_moving.clear();
+    m_carriers.clear();
     for (BodyProxy* b : m_bodies)
-        if (b->Simulated() && !b->kinematic) m_moving.push_back(b);
+        if (b->Simulated() && !b->kinematic)
+        {
+            m_moving.push_back(b);
+            if (!b->triggers.empty()) m_carriers.push_back(b);
+        }
     m_movingDirty = false;
 }
 
@@ -776,14 +785,17 @@ void WorldImpl::PreTick()
 
 void WorldImpl::PostTick()
 {
-    for (BodyProxy* b : m_moving)
+    for (BodyProxy* b : m_carriers)
         FollowTriggers(*b);
+    // Every carried trigger is in place before the first sweep; a sweep reads only its own body's
+    // last pose.
     for (BodyProxy* b : m_moving)
-        TriggerSweeper::Sweep(*m_world, *b, m_contacts);
+    {
+        if (TriggerSweeper::MovedFar(*b)) TriggerSweeper::Sweep(*m_world, *b, m_contacts);
+        b->lastTick = b->object->getWorldTransform();
+    }
     m_contacts.CollectManifolds(*m_dispatcher);
     m_contacts.EndTick();
-    for (BodyProxy* b : m_moving)
-        b->lastTick = b->object->getWorldTransform();
 }
 
 bool WorldImpl::Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastHit& hit,

@@ -112,6 +112,8 @@ public:
     std::int64_t StepCount() const { return m_steps; }
     /// Touching pairs the contact books hold.
     std::size_t TrackedPairCount() const { return m_contacts.TouchingCount(); }
+    /// A body field was set or a move asked for: the next step looks at every body.
+    void NoteBodyMarked() { m_bodyMarked = true; }
 
 private:
     friend class WorldSync;
@@ -180,8 +182,14 @@ private:
     std::vector<BodyProxy*> m_addQueue;
     std::vector<BodyProxy*> m_writeOrder; // bodies, parents before children
     std::vector<BodyProxy*> m_moving;     // dynamic bodies in Bullet: what a tick moves
+    std::vector<BodyProxy*> m_carriers;   // those of them carrying triggers
     bool m_movingDirty = true;
     bool m_bodiesChanged = true; // a body joined or left Bullet (or a joint was enabled) since SyncJoints
+    bool m_bodyMarked = true;    // a body field was set or a move asked for since SyncBodies looked
+    // Transform::ChangeCount() after the last step when every body was as its transform then (no
+    // transform left to follow a change made during the step); anything else makes SyncBodies look.
+    std::uint64_t m_settledChanges = ~std::uint64_t{0};
+    bool m_settledInStep = false; // SyncBodies moved no transform itself in this step
     std::vector<Collider*> m_scratch;
     bool m_writeOrderDirty = true;
     std::uint32_t m_seenScaleVersion = 0;     // Transform::ScaleVersion() as SyncColliders last saw it

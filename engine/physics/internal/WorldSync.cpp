@@ -41,6 +41,18 @@ btScalar DragToDamping(float drag)
     return static_cast<btScalar>(std::clamp(d, 0.0, 1.0));
 }
 
+// Bullet keeps a body's basis orthonormal (it normalises the orientation at every integration), so
+// the quaternion read from it is a unit one already: a root transform takes it as it is.
+void WritePose(Transform& t, const btTransform& pose)
+{
+    const Vector3 position = FromBt(pose.getOrigin());
+    const Quaternion rotation = FromBt(pose.getRotation());
+    if (t.Parent())
+        t.SetPositionAndRotation(position, rotation);
+    else
+        t.SetLocalPositionAndRotation(position, rotation);
+}
+
 } // namespace
 
 void WorldSync::ApplySettings(WorldImpl& w, BodyProxy& b, bool all)
@@ -234,6 +246,13 @@ void WorldSync::SyncBodies(WorldImpl& w)
     const std::uint32_t layers = SceneObject::AnyLayerVersion();
     const bool layerCheck = layers != w.m_seenBodyLayerVersion;
     w.m_seenBodyLayerVersion = layers;
+    // Nothing set on a body, no body joined and no transform changed anywhere since the last step
+    // left every body as its transform: Bullet has them all as they are.
+    w.m_settledInStep = true;
+    if (!layerCheck && !w.m_bodyMarked && !w.m_bodiesChanged &&
+        Transform::ChangeCount() == w.m_settledChanges)
+        return;
+    w.m_bodyMarked = false;
     for (BodyProxy* b : w.m_bodies)
     {
         if (!b->enabled || !b->inWorld) continue;
@@ -250,6 +269,8 @@ void WorldSync::SyncBodies(WorldImpl& w)
             t.SetPositionAndRotation(b->hasMove ? FromBt(b->movePosition) : t.Position(),
                                      b->hasTurn ? FromBt(b->moveRotation) : t.Rotation());
             b->hasMove = b->hasTurn = false;
+            // Bodies below it already looked may now lag their transforms.
+            w.m_settledInStep = false;
         }
         if (b->parked || t.ChangeStamp() == b->stamp) continue;
         btRigidBody& o = *b->object;
@@ -316,9 +337,10 @@ void WorldSync::WriteBack(WorldImpl& w)
     {
         if (!b->inWorld || b->kinematic || !b->object->isActive()) continue;
         Transform& t = b->rigidBody->GetTransform();
-        const btTransform& pose = b->object->getWorldTransform();
-        t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+        WritePose(t, b->object->getWorldTransform());
         b->stamp = t.ChangeStamp();
+        // What hangs below it moved with it: a body there has its new pose to take next step.
+        if (t.ChildCount() != 0) w.m_settledInStep = false;
     }
 }
 

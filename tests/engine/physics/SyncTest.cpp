@@ -238,5 +238,33 @@ TEST_F(PhysicsFixture, GravitySwitchedOffInFlightStopsTheFall)
     EXPECT_LT(rb.Velocity().y, falling - 0.5f);
 }
 
+// A step after which nothing was set and no transform changed anywhere passes the bodies by; what
+// follows must still reach Bullet in such a quiet world.
+TEST_F(PhysicsFixture, KinematicBodyBelowAFallingBodyFollowsItInAQuietWorld)
+{
+    SceneObject* carrier = Make("Carrier", {0, 20, 0});
+    AddBody(carrier);
+    AddShape(carrier, Shape::Sphere, 1.0f);
+    SceneObject* held = Make("Held", {3, 20, 0}, "Untagged", 0, &carrier->GetTransform());
+    auto& rider = AddBody(held, false, true);
+    AddBox(held, {0.2f, 0.2f, 0.2f});
+    Steps(30);
+    const float y = held->GetTransform().Position().y;
+    ASSERT_LT(y, 19.0f);
+    // It takes its transform's pose at the step after the carrier's was written.
+    EXPECT_NEAR(rider.Position().y, y, 0.2f);
+}
+
+TEST_F(PhysicsFixture, MoveAskedOfABodyInAQuietWorldIsMade)
+{
+    SceneObject* o = Make("Body", {0, 5, 0});
+    auto& rb = AddBody(o, false);
+    AddShape(o, Shape::Sphere, 1.0f);
+    Steps(3);
+    rb.MovePosition({2, 5, 0});
+    Steps(1);
+    EXPECT_NEAR(rb.Position().x, 2.0f, 1e-3f);
+}
+
 } // namespace
 } // namespace physics_test
