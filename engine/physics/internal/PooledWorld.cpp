@@ -89,6 +89,7 @@ PooledWorld::PooledWorld(btDispatcher& dispatcher, btBroadphaseInterface& broadp
 void PooledWorld::Reserve(const Capacity& c)
 {
     Fit(m_collisionObjects, c.objects);
+    m_kinematic.Reserve(c.objects);
     Fit(m_nonStaticRigidBodies, c.bodies);
     Fit(m_sweptBodies, c.bodies);
     Fit(m_constraints, c.joints);
@@ -164,6 +165,11 @@ void PooledWorld::updateAabbs()
         if (proxy && SplitBroadphase::InPassiveTree(*proxy) && !m_repeatMoves(*o)) continue;
         updateSingleAabb(o);
     }
+}
+
+void PooledWorld::saveKinematicState(btScalar timeStep)
+{
+    m_kinematic.Save(m_collisionObjects, timeStep);
 }
 
 void PooledWorld::createPredictiveContacts(btScalar timeStep)

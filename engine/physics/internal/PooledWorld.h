@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/physics/internal/IslandBatch.h"
+#include "engine/physics/internal/KinematicSaver.h"
 
 namespace engine::physics_detail
 {
@@ -43,6 +44,7 @@ protected:
     void solveConstraints(btContactSolverInfo& info) override;
     void createPredictiveContacts(btScalar timeStep) override;
     void updateAabbs() override;
+    void saveKinematicState(btScalar timeStep) override;
 
 private:
     void ReservePairs(int pairs);
@@ -53,6 +55,7 @@ private:
     int m_primedBodies = 0;
     int m_primedManifolds = 0;
     IslandBatch m_batch;
+    KinematicSaver m_kinematic;
     MovesInStep m_repeatMoves = nullptr;
     btAlignedObjectArray<btRigidBody*> m_sweptBodies; // bodies with a motion threshold, this step
 };
