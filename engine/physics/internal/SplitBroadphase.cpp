@@ -17,21 +17,49 @@ namespace
 constexpr btScalar k_PassiveLead = 8;
 constexpr btScalar k_MaxLead = 0.3f;
 
-// Adds the pairs a tree search finds to the cache (the filter still judges each one).
-struct PairCollector final : btDbvt::ICollide
+// Calls `found` for each leaf of `tree` but `leaf` whose box meets `leaf`'s, in the order of
+// Bullet's own tree search (new pairs enter the cache, and so the solver, in that order), without
+// its pair stack and a virtual call per leaf.
+template <class Found>
+void ForEachOverlap(const btDbvt& tree, const btDbvtNode* leaf,
+                    btAlignedObjectArray<const btDbvtNode*>& stack, Found&& found)
 {
-    PairCollector(btDbvtBroadphase& bp) : m_bp(bp) {}
-    void Process(const btDbvtNode* a, const btDbvtNode* b) override
+    if (!tree.m_root) return;
+    const btDbvtVolume volume = leaf->volume;
+    if (stack.size() < btDbvt::DOUBLE_STACKSIZE) stack.resize(btDbvt::DOUBLE_STACKSIZE);
+    int depth = 1;
+    stack[0] = tree.m_root;
+    do
     {
-        if (a == b) return;
-        auto* pa = static_cast<btDbvtProxy*>(a->data);
-        auto* pb = static_cast<btDbvtProxy*>(b->data);
-        if (pa > pb) std::swap(pa, pb);
-        m_bp.m_paircache->addOverlappingPair(pa, pb);
-        ++m_bp.m_newpairs;
-    }
-    btDbvtBroadphase& m_bp;
-};
+        const btDbvtNode* n = stack[--depth];
+        if (n == leaf || !Intersect(n->volume, volume)) continue;
+        if (!n->isinternal())
+        {
+            found(n);
+            continue;
+        }
+        if (depth + 2 > stack.size()) stack.resize(stack.size() * 2);
+        stack[depth++] = n->childs[0];
+        stack[depth++] = n->childs[1];
+    } while (depth > 0);
+}
+
+template <class T> void ListAppend(T* item, T*& list)
+{
+    item->links[0] = nullptr;
+    item->links[1] = list;
+    if (list) list->links[0] = item;
+    list = item;
+}
+
+template <class T> void ListRemove(T* item, T*& list)
+{
+    if (item->links[0])
+        item->links[0]->links[1] = item->links[1];
+    else
+        list = item->links[1];
+    if (item->links[1]) item->links[1]->links[0] = item->links[0];
+}
 
 struct RayCollector final : btDbvt::ICollide
 {
@@ -54,6 +82,7 @@ SplitBroadphase::SplitBroadphase()
     constexpr int depth = btDbvt::DOUBLE_STACKSIZE;
     for (btDbvt* tree : {&m_sets[0], &m_sets[1], &m_passive})
         tree->m_stkStack.reserve(depth);
+    m_pairStack.resize(depth);
     if (m_rayTestStacks.size() > 0) m_rayTestStacks[0].reserve(depth); // the one a step without threads uses
     m_rayStack.reserve(depth);
     m_aabbStack.reserve(depth);
@@ -72,8 +101,27 @@ bool SplitBroadphase::IsPassive(const void* userPtr)
 
 void SplitBroadphase::PairWith(btDbvt& tree, const btDbvtNode* leaf)
 {
-    PairCollector collector(*this);
-    tree.collideTTpersistentStack(tree.m_root, leaf, collector);
+    auto* moved = static_cast<btDbvtProxy*>(leaf->data);
+    ForEachOverlap(tree, leaf, m_pairStack,
+                   [this, moved](const btDbvtNode* n)
+                   {
+                       auto* pa = static_cast<btDbvtProxy*>(n->data);
+                       auto* pb = moved;
+                       if (pa > pb) std::swap(pa, pb);
+                       m_paircache->addOverlappingPair(pa, pb);
+                       ++m_newpairs;
+                   });
+}
+
+void SplitBroadphase::PairActive(btDbvt& tree, btDbvtProxy& moved)
+{
+    // Bullet's order: the tree's proxy first.
+    ForEachOverlap(tree, moved.leaf, m_pairStack,
+                   [this, &moved](const btDbvtNode* n)
+                   {
+                       m_paircache->addOverlappingPair(static_cast<btDbvtProxy*>(n->data), &moved);
+                       ++m_newpairs;
+                   });
 }
 
 btBroadphaseProxy* SplitBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax,
@@ -120,11 +168,56 @@ void SplitBroadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabb
         SetPassiveAabb(*proxy, aabbMin, aabbMax);
         return;
     }
-    // Bullet counts each refit it does (a proxy leaving the fixed tree is one without a count).
-    const bool wasFixed = proxy->stage == STAGECOUNT;
-    const unsigned refits = m_updates_done;
-    btDbvtBroadphase::setAabb(absproxy, aabbMin, aabbMax, dispatcher);
-    if (wasFixed || m_updates_done != refits) PairWith(m_passive, proxy->leaf);
+    if (m_deferedcollide)
+    {
+        // Bullet counts each refit it does (a proxy leaving the fixed tree is one without a count).
+        const bool wasFixed = proxy->stage == STAGECOUNT;
+        const unsigned refits = m_updates_done;
+        btDbvtBroadphase::setAabb(absproxy, aabbMin, aabbMax, dispatcher);
+        if (wasFixed || m_updates_done != refits) PairWith(m_passive, proxy->leaf);
+        return;
+    }
+    if (RefitActive(*proxy, aabbMin, aabbMax))
+    {
+        m_needcleanup = true;
+        PairActive(m_sets[1], *proxy);
+        PairActive(m_sets[0], *proxy);
+        PairWith(m_passive, proxy->leaf);
+    }
+}
+
+bool SplitBroadphase::RefitActive(btDbvtProxy& p, const btVector3& aabbMin, const btVector3& aabbMax)
+{
+    // Bullet's own refit of an active proxy, step for step.
+    btDbvtVolume aabb = btDbvtVolume::FromMM(aabbMin, aabbMax);
+    bool moved = true;
+    if (p.stage == STAGECOUNT)
+    {
+        m_sets[1].remove(p.leaf);
+        p.leaf = m_sets[0].insert(aabb, &p);
+    }
+    else
+    {
+        ++m_updates_call;
+        if (Intersect(p.leaf->volume, aabb))
+        {
+            const btVector3 delta = aabbMin - p.m_aabbMin;
+            btVector3 velocity(((p.m_aabbMax - p.m_aabbMin) / 2) * m_prediction);
+            if (delta[0] < 0) velocity[0] = -velocity[0];
+            if (delta[1] < 0) velocity[1] = -velocity[1];
+            if (delta[2] < 0) velocity[2] = -velocity[2];
+            moved = m_sets[0].update(p.leaf, aabb, velocity, gDbvtMargin);
+        }
+        else
+            m_sets[0].update(p.leaf, aabb);
+        if (moved) ++m_updates_done;
+    }
+    ListRemove(&p, m_stageRoots[p.stage]);
+    p.m_aabbMin = aabbMin;
+    p.m_aabbMax = aabbMax;
+    p.stage = m_stageCurrent;
+    ListAppend(&p, m_stageRoots[m_stageCurrent]);
+    return moved;
 }
 
 void SplitBroadphase::SetPassiveAabb(btDbvtProxy& p, const btVector3& aabbMin, const btVector3& aabbMax)

@@ -45,6 +45,10 @@ private:
     static bool IsPassive(const btDbvtProxy& p) { return p.stage == k_PassiveStage; }
     // Pairs `leaf` with whatever it overlaps in `tree`.
     void PairWith(btDbvt& tree, const btDbvtNode* leaf);
+    // The same for an active proxy in one of Bullet's trees, the pair the way Bullet gives it.
+    void PairActive(btDbvt& tree, btDbvtProxy& moved);
+    // An active proxy's new box, as Bullet fits it; whether it left its fattened box (or tree).
+    bool RefitActive(btDbvtProxy& p, const btVector3& aabbMin, const btVector3& aabbMax);
     // A passive proxy's new box; out of line, so the active proxies' path stays short.
     void SetPassiveAabb(btDbvtProxy& p, const btVector3& aabbMin, const btVector3& aabbMax);
 
@@ -52,6 +56,7 @@ private:
     btDbvt m_passive;
     btAlignedObjectArray<const btDbvtNode*> m_rayStack;
     btAlignedObjectArray<const btDbvtNode*> m_aabbStack;
+    btAlignedObjectArray<const btDbvtNode*> m_pairStack;
 };
 
 } // namespace engine::physics_detail

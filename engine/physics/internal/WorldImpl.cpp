@@ -331,12 +331,13 @@ void WorldImpl::EnableJoint(Joint& j)
         m_joints.push_back(&s);
     }
     s.enabled = true;
-    m_bodiesChanged = true;
+    m_bodiesChanged = m_liveJointsDirty = true;
 }
 
 void WorldImpl::DisableJoint(JointState& s)
 {
     s.enabled = false;
+    m_liveJointsDirty = true;
     Unlink(s);
 }
 
@@ -345,6 +346,7 @@ void WorldImpl::ForgetJoint(JointState& s)
     DisableJoint(s);
     SwapRemove(m_joints, s);
     s.world = nullptr;
+    m_liveJointsDirty = true;
 }
 
 // ---- binding colliders to Bullet objects ----------------------------------------------------------
@@ -655,7 +657,8 @@ int WorldImpl::PlanJoints(float dt)
     // whose parts move together, would pay for them.
     m_lastHardJoints = 0;
     if (m_jointSubSteps <= m_subSteps && m_jointIterations <= 0) return m_subSteps;
-    const JointPlan plan = JointPull::Plan(m_joints, dt, m_jointSubSteps, m_jointIterations);
+    // A joint held out of Bullet or disabled (unlinked then) is one the plan passes by.
+    const JointPlan plan = JointPull::Plan(LiveJoints(), dt, m_jointSubSteps, m_jointIterations);
     m_lastHardJoints = plan.hardJoints;
     return std::max(m_subSteps, plan.subSteps);
 }
@@ -683,6 +686,7 @@ void WorldImpl::ReserveForKnown()
     c.pairs = k_PairsPerObject * c.objects;
     m_world->Reserve(c);
     m_dispatcher->Reserve(c.pairs);
+    m_liveJoints.reserve(m_reservedJoints);
     m_moving.reserve(m_reservedBodies);
     m_carriers.reserve(m_reservedBodies);
     m_contacts.Reserve(m_reservedBodies);
@@ -825,6 +829,7 @@ void WorldImpl::Link(JointState& s, BodyProxy& a, BodyProxy& b)
         b.object->addConstraintRef(s.constraint.get());
     }
     s.suspended = true;
+    m_liveJointsDirty = true;
     m_newLinks.push_back(&s);
     s.a = &a;
     s.b = &b;
@@ -842,6 +847,7 @@ void WorldImpl::Suspend(JointState& s, bool suspend)
 {
     if (!s.constraint || s.suspended == suspend) return;
     s.suspended = suspend;
+    m_liveJointsDirty = true;
     // Kept while a body is parked, so a ragdoll waking up allocates nothing.
     if (suspend)
         m_world->removeConstraint(s.constraint.get());
@@ -865,8 +871,24 @@ void WorldImpl::Unlink(JointState& s)
 {
     if (s.constraint && !s.suspended) m_world->removeConstraint(s.constraint.get());
     // Kept for the same two bodies coming back (a passenger given back to its pool and out again).
-    if (s.constraint) s.spare = std::move(s.constraint);
+    if (s.constraint)
+    {
+        s.spare = std::move(s.constraint);
+        m_liveJointsDirty = true;
+    }
     s.a = s.b = nullptr;
+}
+
+const std::vector<JointState*>& WorldImpl::LiveJoints()
+{
+    if (m_liveJointsDirty)
+    {
+        m_liveJoints.clear();
+        for (JointState* s : m_joints)
+            if (s->enabled && !(s->constraint && s->suspended)) m_liveJoints.push_back(s);
+        m_liveJointsDirty = false;
+    }
+    return m_liveJoints;
 }
 
 void WorldImpl::DropJoints(BodyProxy& b)

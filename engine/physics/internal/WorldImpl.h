@@ -158,6 +158,7 @@ private:
     void Suspend(JointState& s, bool suspend);
     int PlanJoints(float dt);
     void SettleNewLinks();
+    const std::vector<JointState*>& LiveJoints();
     void DropJoints(BodyProxy& b);
     void Forget(ColliderState& s, bool report);
     btTransform LocalInBody(const Collider& c, const RigidBody& rb) const;
@@ -178,6 +179,10 @@ private:
     std::vector<ColliderState*> m_switchedOff; // made switched off, never switched on yet
     std::vector<JointState*> m_joints;         // every joint this world knows
     std::vector<JointState*> m_newLinks;       // linked in this pass over the joints, not settled yet
+    // Enabled joints not held out of Bullet, in m_joints' order: all a step looks at between changes
+    // of the bodies (most of a crowd's dolls are parked).
+    std::vector<JointState*> m_liveJoints;
+    bool m_liveJointsDirty = true;
     std::vector<ColliderState*> m_bindQueue;
     std::vector<BodyProxy*> m_addQueue;
     std::vector<BodyProxy*> m_writeOrder; // bodies, parents before children

@@ -300,7 +300,9 @@ void WorldSync::SyncJoints(WorldImpl& w)
     // A joint held out of Bullet (a parked ragdoll's) changes only when a body joins or leaves.
     const bool recheckHeld = w.m_bodiesChanged;
     w.m_bodiesChanged = false;
-    for (JointState* s : w.m_joints)
+    // Links made or held below only mark the live list: it is rebuilt when next asked for.
+    const std::vector<JointState*>& walk = recheckHeld ? w.m_joints : w.LiveJoints();
+    for (JointState* s : walk)
     {
         if (!s->enabled || (!recheckHeld && s->constraint && s->suspended)) continue;
         const Joint& j = s->Owner();

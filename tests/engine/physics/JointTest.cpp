@@ -218,6 +218,42 @@ TEST_P(PendulumTest, FullSolverPassesOnlyAroundAHardPull)
     EXPECT_GT(World().LastSubSteps(), 1);
 }
 
+// A limb parked (kinematic with its shape off) and woken again: back in Bullet its link is planned
+// again, so a kick right after waking gets the full passes and the extra steps. A second limb linked
+// while the first is parked changes the world's joints in between.
+TEST_P(PendulumTest, LinkWokenFromParkingIsPlannedAgain)
+{
+    World().SetJointSubSteps(6);
+    World().SetJointSolverIterations(40);
+    auto* shape = limb->GetComponent<CapsuleCollider>();
+    for (int round = 0; round < 2; ++round)
+    {
+        limbBody->SetIsKinematic(true);
+        shape->SetEnabled(false);
+        Steps(2);
+        if (round == 0)
+        {
+            SceneObject* other = Make("Other", {-k_Arm, 5, 0});
+            AddBody(other);
+            AddShape(other, Shape::Sphere, 0.2f);
+            auto& h = other->AddComponent<HingeJoint>();
+            h.axis = {0, 0, 1};
+            h.connectedBody = anchor->GetComponent<RigidBody>();
+            h.anchor = {k_Arm, 0, 0};
+        }
+        Steps(2);
+        ASSERT_EQ(World().LastHardJoints(), 0) << "round " << round;
+        shape->SetEnabled(true);
+        limbBody->SetIsKinematic(false);
+        Steps(1);
+        limbBody->SetVelocity({0, 60, 0});
+        Steps(1);
+        EXPECT_EQ(World().LastHardJoints(), 1) << "round " << round;
+        EXPECT_GT(World().LastSubSteps(), 1) << "round " << round;
+        Steps(30);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, PendulumTest,
                          ::testing::Values(JointCase{Kind::Hinge, 0}, JointCase{Kind::Hinge, 30},
                                            JointCase{Kind::ConeTwist, 0}, JointCase{Kind::ConeTwist, 30}),
