@@ -109,39 +109,34 @@ void SplitBroadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabb
                               btDispatcher* dispatcher)
 {
     auto* proxy = static_cast<btDbvtProxy*>(absproxy);
-    if (IsPassive(*proxy))
+    if (!IsPassive(*proxy))
     {
-        SetPassiveAabb(*proxy, aabbMin, aabbMax);
+        // Bullet counts each refit it does (a proxy leaving the fixed tree is one without a count).
+        const bool wasFixed = proxy->stage == STAGECOUNT;
+        const unsigned refits = m_updates_done;
+        btDbvtBroadphase::setAabb(absproxy, aabbMin, aabbMax, dispatcher);
+        if (wasFixed || m_updates_done != refits) PairWith(m_passive, proxy->leaf);
         return;
     }
-    // Bullet counts each refit it does (a proxy leaving the fixed tree is one without a count).
-    const bool wasFixed = proxy->stage == STAGECOUNT;
-    const unsigned refits = m_updates_done;
-    btDbvtBroadphase::setAabb(absproxy, aabbMin, aabbMax, dispatcher);
-    if (wasFixed || m_updates_done != refits) PairWith(m_passive, proxy->leaf);
-}
-
-void SplitBroadphase::SetPassiveAabb(btDbvtProxy& p, const btVector3& aabbMin, const btVector3& aabbMax)
-{
     // As Bullet moves a proxy in its own trees: refit only when it leaves its fattened box.
     btDbvtVolume aabb = btDbvtVolume::FromMM(aabbMin, aabbMax);
     bool moved = true;
-    if (Intersect(p.leaf->volume, aabb))
+    if (Intersect(proxy->leaf->volume, aabb))
     {
-        const btVector3 delta = aabbMin - p.m_aabbMin;
-        btVector3 velocity((p.m_aabbMax - p.m_aabbMin) / 2 * m_prediction);
+        const btVector3 delta = aabbMin - proxy->m_aabbMin;
+        btVector3 velocity((proxy->m_aabbMax - proxy->m_aabbMin) / 2 * m_prediction);
         for (int i = 0; i < 3; ++i)
             if (delta[i] < 0) velocity[i] = -velocity[i];
-        moved = m_passive.update(p.leaf, aabb, velocity, gDbvtMargin);
+        moved = m_passive.update(proxy->leaf, aabb, velocity, gDbvtMargin);
     }
     else
-        m_passive.update(p.leaf, aabb);
-    p.m_aabbMin = aabbMin;
-    p.m_aabbMax = aabbMax;
+        m_passive.update(proxy->leaf, aabb);
+    proxy->m_aabbMin = aabbMin;
+    proxy->m_aabbMax = aabbMax;
     if (!moved) return;
     m_needcleanup = true;
-    PairWith(m_sets[0], p.leaf);
-    PairWith(m_sets[1], p.leaf);
+    PairWith(m_sets[0], proxy->leaf);
+    PairWith(m_sets[1], proxy->leaf);
 }
 
 void SplitBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo,
