@@ -8,6 +8,10 @@
 
 namespace engine
 {
+namespace
+{
+constexpr float k_TwoPi = 6.28318530718f;
+} // namespace
 
 Animator::Animator()
     : m_poseRules{{"Run", AnimatorPose::Run}, {"Walk", AnimatorPose::Walk}, {"Idle", AnimatorPose::Idle}},
@@ -98,6 +102,17 @@ AnimatorPose Animator::FlagPose()
         }
     m_flagPoseKnown = true;
     return m_flagPose;
+}
+
+float Animator::WaveAt(float phase)
+{
+    return std::sin(phase * k_TwoPi);
+}
+
+void Animator::UpdateWave() const
+{
+    m_wave = WaveAt(m_phase);
+    m_wavePhase = m_phase;
 }
 
 void Animator::Advance(float dt)

@@ -43,6 +43,14 @@ public:
     AnimatorPose Pose() const { return m_pose; }
     /// Progress through the pose's cycle, in [0, 1).
     float Phase() const { return m_phase; }
+    /// sin(2π × phase): the swing of a cycle at `phase`.
+    static float WaveAt(float phase);
+    /// WaveAt(Phase()), worked out once for all the parts that follow this animator.
+    float Wave() const
+    {
+        if (m_wavePhase != m_phase) UpdateWave();
+        return m_wave;
+    }
     /// Seconds (scaled, × speed) spent in the current pose.
     float PoseTime() const { return m_poseTime; }
     /// True while a triggered one-shot pose plays.
@@ -96,6 +104,7 @@ private:
     Parameter* FindParameter(std::string_view name, bool trigger);
     const Parameter* FindParameter(std::string_view name, bool trigger) const;
     AnimatorPose FlagPose();
+    void UpdateWave() const;
 
     float m_speed = 1;
     AnimatorPose m_defaultPose = AnimatorPose::Idle;
@@ -106,6 +115,9 @@ private:
     std::vector<Parameter> m_parameters;
     AnimatorPose m_pose = AnimatorPose::Idle;
     float m_phase = 0;
+    // Wave() for the phase it was worked out at (sin 0 = 0).
+    mutable float m_wave = 0;
+    mutable float m_wavePhase = 0;
     float m_poseTime = 0;
     int m_oneShot = -1; // index into m_triggerRules
     float m_oneShotLeft = 0;

@@ -13,7 +13,6 @@ namespace engine
 {
 namespace
 {
-constexpr float k_TwoPi = 6.28318530718f;
 constexpr float k_BreathHeight = 0.015f;
 constexpr float k_CheerArmDegrees = 150.0f;
 constexpr float k_HipTwistDegrees = 8.0f;
@@ -53,12 +52,16 @@ const Vector3& PoseFollower::RestPivot()
 
 void PoseFollower::PoseOffset(int pose, float phase, Vector3& position, Quaternion& rotation) const
 {
-    const float wave = std::sin(phase * k_TwoPi);
+    OffsetForWave(static_cast<AnimatorPose>(pose), Animator::WaveAt(phase), position, rotation);
+}
+
+void PoseFollower::OffsetForWave(AnimatorPose pose, float wave, Vector3& position, Quaternion& rotation) const
+{
     const bool arm = part == PosePart::ArmLeft || part == PosePart::ArmRight;
     const float side = part == PosePart::ArmLeft ? 1.0f : -1.0f;
     position = Vector3::Zero();
     rotation = Quaternion::Identity();
-    switch (static_cast<AnimatorPose>(pose))
+    switch (pose)
     {
     case AnimatorPose::Idle:
         position.y = k_BreathHeight * wave;
@@ -66,7 +69,7 @@ void PoseFollower::PoseOffset(int pose, float phase, Vector3& position, Quaterni
     case AnimatorPose::Walk:
     case AnimatorPose::Run:
     {
-        const float scale = static_cast<AnimatorPose>(pose) == AnimatorPose::Run ? 1.0f : 0.0f;
+        const float scale = pose == AnimatorPose::Run ? 1.0f : 0.0f;
         position.y = bobHeight * (1.0f + 0.6f * scale) * std::fabs(wave);
         if (arm) rotation = Quaternion::Euler(side * swingDegrees * (1.0f + 0.5f * scale) * wave, 0, 0);
         if (part == PosePart::Hips) rotation = Quaternion::Euler(0, k_HipTwistDegrees * wave, 0);
@@ -115,7 +118,7 @@ void PoseFollower::TakePose()
     if (!animator || !animator->IsActiveAndEnabled()) return;
     Vector3 position;
     Quaternion rotation;
-    PoseOffset(static_cast<int>(animator->Pose()), animator->Phase(), position, rotation);
+    OffsetForWave(animator->Pose(), animator->Wave(), position, rotation);
     Transform& t = GetTransform();
     if (rotation.x == 0 && rotation.y == 0 && rotation.z == 0)
     {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/animation/AnimatorPose.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Quaternion.h"
@@ -60,6 +61,8 @@ private:
     // Moves the part for this frame (PoseSystem calls it once a frame).
     void TakePose();
     void KeepJoined();
+    // PoseOffset for the animator's wave (sin of the phase), shared by the parts that follow it.
+    void OffsetForWave(AnimatorPose pose, float wave, Vector3& position, Quaternion& rotation) const;
 
     Ref<Animator> m_animator;
     const RigidBody* Body();

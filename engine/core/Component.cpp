@@ -56,6 +56,7 @@ RoutineId Component::StartRoutine(Routine routine)
         Log::Warning("A routine cannot start on an inactive object (" + Name() + ")");
         return {};
     }
+    m_ownsRoutines = true;
     return m_runtime->m_routines.Start(this, std::move(routine));
 }
 

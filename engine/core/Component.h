@@ -101,6 +101,7 @@ private:
     friend class Scene;
     friend class Runtime;
     friend class Lifecycle;
+    friend class RoutineScheduler;
 
     SceneObject* m_object = nullptr;
     // The object's transform, kept here so reaching it does not touch the object.
@@ -113,6 +114,9 @@ private:
     bool m_startQueued = false;
     bool m_destroyRequested = false;
     bool m_destroyed = false;
+    // Set by its first routine: stopping the routines of one that never started any (most of a
+    // scene's components, as it unloads) needs no look through the scheduler.
+    bool m_ownsRoutines = false;
     bool m_wantsUpdate = true;
     bool m_wantsLateUpdate = true;
     bool m_wantsFixedUpdate = true;

@@ -62,7 +62,7 @@ void RoutineScheduler::Stop(RoutineId id)
 
 void RoutineScheduler::StopOwner(const Component* owner)
 {
-    if (!owner) return;
+    if (!owner || !owner->m_ownsRoutines) return;
     for (std::size_t i = 0; i < m_entries.size(); ++i)
         if (m_entries[i].hasOwner && !m_entries[i].stopped && m_entries[i].ownerPtr == owner)
             Stop(m_entries[i].id);

@@ -20,6 +20,8 @@ namespace
 
 // Longer crowd steps overshoot corners and let agents pass through each other.
 constexpr float k_MaxCrowdStep = 0.05f;
+// Three frames of 1/60 s add up to a hair over k_MaxCrowdStep in floats: still one step.
+constexpr float k_StepSlack = 1e-4f;
 // Closer than this to the end of its path an agent counts as arrived even with no stopping distance.
 constexpr float k_ArriveDistance = 0.05f;
 // See Attach: neighbour grid cells of about the collision query range.
@@ -86,7 +88,8 @@ void NavCrowd::Detach()
         e.hasAhead = false;
     }
     m_walkers = 0;
-    m_aheadDue = false;
+    m_stride = 1;
+    m_aheadFrames = 0;
     dtFreeCrowd(m_crowd);
     m_crowd = nullptr;
     m_mesh = nullptr;
@@ -206,6 +209,7 @@ void NavCrowd::Place(NavAgent& agent, const Vector3& position)
     Transform& t = agent.GetTransform();
     t.SetPosition(placed);
     e.hasAhead = false;
+    e.facing = false;
     e.position = placed;
     e.stamp = t.ChangeStamp();
     if (e.slot >= 0 && agent.m_hasDestination && !agent.m_arrived) Resume(agent);
@@ -316,7 +320,8 @@ void NavCrowd::Update(float dt)
         const Transform& t = a->GetTransform();
         if (t.ChangeStamp() != e.stamp)
         {
-            // Someone else moved the object: the agent follows (same as Warp).
+            // Someone else moved or turned the object: the agent follows (same as Warp).
+            e.facing = false;
             const Vector3 p = t.Position();
             if ((p - e.position).SqrMagnitude() > 1e-8f)
                 Place(*a, p);
@@ -326,22 +331,22 @@ void NavCrowd::Update(float dt)
         ++i;
     }
     if (!m_crowd || !(dt > 0)) return;
-    if (m_aheadDue)
+    if (m_aheadFrames > 0)
     {
         ShowAhead(dt);
         return;
     }
 
-    // A large crowd steps once for two frames, one frame ahead: each agent is shown halfway now
-    // and at the end of the step next frame, so it moves every frame and is never behind.
-    const bool doubleStep = m_settings.halfRateWalkers > 0 && m_walkers >= m_settings.halfRateWalkers;
-    const float span = doubleStep ? 2 * dt : dt;
+    // A large crowd steps once for two or three frames, ahead of them: each agent is shown part
+    // way now and further on each frame after, so it moves every frame and is never behind.
+    m_stride = StrideFor(dt);
+    const float span = static_cast<float>(m_stride) * dt;
     ++m_steps;
     for (Entry& e : m_entries)
         if (e.slot >= 0 && !e.parked)
             if (NavAgent* a = e.agent.Get()) ApproachEnd(e, *a);
 
-    const int steps = static_cast<int>(std::ceil(span / k_MaxCrowdStep));
+    const int steps = std::max(1, static_cast<int>(std::ceil(span / k_MaxCrowdStep - k_StepSlack)));
     const float step = span / static_cast<float>(steps);
     for (int s = 0; s < steps; ++s)
         m_crowd->update(step, nullptr);
@@ -354,7 +359,7 @@ void NavCrowd::Update(float dt)
         const dtCrowdAgent* ca = m_crowd->getAgent(e.slot);
         if (!a || !ca || ca->state != DT_CROWDAGENT_STATE_WALKING) continue;
         ++m_walkers;
-        WriteBack(e, *a, *ca, dt, doubleStep);
+        WriteBack(e, *a, *ca, dt);
         if (a->m_hasDestination && !a->m_arrived && ca->targetState == DT_CROWDAGENT_TARGET_VALID &&
             PathLength(*ca) <= std::max(a->m_stoppingDistance, k_ArriveDistance))
         {
@@ -363,19 +368,29 @@ void NavCrowd::Update(float dt)
         }
         ParkIfStill(e, *ca);
     }
-    m_aheadDue = doubleStep;
+    m_aheadFrames = m_stride - 1;
+}
+
+int NavCrowd::StrideFor(float dt) const
+{
+    const auto from = [this](int walkers) { return walkers > 0 && m_walkers >= walkers; };
+    // A step of three frames only while it is still one crowd step: slow frames gain nothing by it.
+    if (from(m_settings.thirdRateWalkers) && 3 * dt <= k_MaxCrowdStep + k_StepSlack) return 3;
+    return from(m_settings.halfRateWalkers) ? 2 : 1;
 }
 
 void NavCrowd::ShowAhead(float dt)
 {
-    m_aheadDue = false;
+    --m_aheadFrames;
+    const bool last = m_aheadFrames == 0;
+    const float share = static_cast<float>(m_stride - m_aheadFrames) / static_cast<float>(m_stride);
     for (Entry& e : m_entries)
     {
         if (!e.hasAhead) continue;
-        e.hasAhead = false;
+        e.hasAhead = !last;
         NavAgent* a = e.agent.Get();
         const dtCrowdAgent* ca = e.slot >= 0 ? m_crowd->getAgent(e.slot) : nullptr;
-        if (a && ca) Show(e, *a, e.ahead, *ca, dt);
+        if (a && ca) Show(e, *a, last ? e.ahead : e.from + (e.ahead - e.from) * share, *ca, dt);
     }
 }
 
@@ -431,28 +446,34 @@ void NavCrowd::ApproachEnd(Entry& e, NavAgent& agent)
         m_crowd->updateAgentParameters(e.slot, &p);
 }
 
-void NavCrowd::WriteBack(Entry& e, NavAgent& agent, const dtCrowdAgent& ca, float dt, bool doubleStep)
+void NavCrowd::WriteBack(Entry& e, NavAgent& agent, const dtCrowdAgent& ca, float dt)
 {
     const Vector3 end = FromDt(ca.npos);
-    e.hasAhead = doubleStep;
-    if (!doubleStep)
+    e.hasAhead = m_stride > 1;
+    if (!e.hasAhead)
     {
         Show(e, agent, end, ca, dt);
         return;
     }
+    e.from = e.position;
     e.ahead = end;
-    Show(e, agent, (e.position + end) * 0.5f, ca, dt);
+    Show(e, agent, e.from + (end - e.from) / static_cast<float>(m_stride), ca, dt);
 }
 
 void NavCrowd::Show(Entry& e, NavAgent& agent, const Vector3& p, const dtCrowdAgent& ca, float dt)
 {
     Transform& t = agent.GetTransform();
     const Vector3 flat(ca.vel[0], 0, ca.vel[2]);
-    if (agent.m_updateRotation && flat.SqrMagnitude() > k_TurnMinSpeedSq)
+    const bool turns = agent.m_updateRotation && flat.SqrMagnitude() > k_TurnMinSpeedSq;
+    // The frames between crowd steps keep the velocity: once faced, there is nothing to turn.
+    if (turns && !(e.facing && flat.x == e.faced.x && flat.z == e.faced.z))
     {
         const Quaternion target = Quaternion::LookRotation(flat);
-        t.SetPositionAndRotation(p,
-                                 Quaternion::RotateTowards(t.Rotation(), target, agent.m_angularSpeed * dt));
+        const Quaternion from = t.Rotation();
+        const float step = agent.m_angularSpeed * dt;
+        e.facing = Quaternion::Angle(from, target) <= step;
+        e.faced = flat;
+        t.SetPositionAndRotation(p, e.facing ? target : Quaternion::RotateTowards(from, target, step));
     }
     else
     {

@@ -72,14 +72,21 @@ private:
         std::uint32_t stamp = 0;
         // Standing still with nowhere to go: kept out of the crowd's own steps (see Park).
         bool parked = false;
-        // Shown halfway through a double step; `ahead` is where the step took it (see Update).
+        // Shown part way through a step of several frames, from `from` to where the step took it,
+        // `ahead` (see Update).
         bool hasAhead = false;
+        Vector3 from;
         Vector3 ahead;
+        // Turned fully to face `faced` (the velocity it last turned for): until the velocity
+        // changes the agent needs no turn (see Show).
+        bool facing = false;
+        Vector3 faced;
     };
     void ReleaseSlot(Entry& e);
     void RemoveEntry(std::size_t index);
     void ApproachEnd(Entry& e, NavAgent& agent);
-    void WriteBack(Entry& e, NavAgent& agent, const dtCrowdAgent& ca, float dt, bool doubleStep);
+    int StrideFor(float dt) const;
+    void WriteBack(Entry& e, NavAgent& agent, const dtCrowdAgent& ca, float dt);
     void Show(Entry& e, NavAgent& agent, const Vector3& p, const dtCrowdAgent& ca, float dt);
     void ShowAhead(float dt);
     void ParkIfStill(Entry& e, const dtCrowdAgent& ca);
@@ -94,10 +101,11 @@ private:
     bool m_warnedFull = false;
     // Crowd updates so far: walkers take turns at the path shortcut by it.
     std::uint32_t m_steps = 0;
-    // Walking agents at the last crowd update, and whether it was a double step whose end the
-    // next frame shows.
+    // Walking agents at the last crowd update, the frames that update covers, and how many of
+    // them are still to be shown.
     int m_walkers = 0;
-    bool m_aheadDue = false;
+    int m_stride = 1;
+    int m_aheadFrames = 0;
 };
 
 } // namespace engine::nav

@@ -26,6 +26,10 @@ struct NavSettings
     /// ahead: the frame of the step shows the agents halfway, the next one where the step took them
     /// (0: every frame). A crowd that large is watched as a crowd.
     int halfRateWalkers = 200;
+    /// From this many walking agents on the crowd steps every third frame, two frames ahead, the
+    /// frames between showing a third and two thirds of the step (0: never). Only while three
+    /// frames are no longer than one crowd step may be; otherwise the crowd keeps the half rate.
+    int thirdRateWalkers = 500;
     /// An enabled or warped agent snaps onto the mesh only within this distance.
     float joinDistance = 1.0f;
     /// A destination is moved to the nearest walkable point within this distance.

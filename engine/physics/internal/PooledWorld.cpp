@@ -90,6 +90,7 @@ void PooledWorld::Reserve(const Capacity& c)
 {
     Fit(m_collisionObjects, c.objects);
     Fit(m_nonStaticRigidBodies, c.bodies);
+    Fit(m_sweptBodies, c.bodies);
     Fit(m_constraints, c.joints);
     Fit(m_sortedConstraints, c.joints);
     // The island finder sizes itself to the objects each step; sized once here, it keeps the room.
@@ -163,6 +164,24 @@ void PooledWorld::updateAabbs()
         if (proxy && SplitBroadphase::InPassiveTree(*proxy) && !m_repeatMoves(*o)) continue;
         updateSingleAabb(o);
     }
+}
+
+void PooledWorld::createPredictiveContacts(btScalar timeStep)
+{
+    releasePredictiveContacts();
+    // Only a body with a motion threshold can sweep ahead; Bullet would predict every dynamic body's
+    // motion to find that out, and give the rest no more than their hit fraction back.
+    m_sweptBodies.resizeNoInitialize(0);
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+    {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (body->getCcdSquareMotionThreshold() != 0)
+            m_sweptBodies.push_back(body);
+        else
+            body->setHitFraction(1);
+    }
+    if (m_sweptBodies.size() > 0)
+        createPredictiveContactsInternal(&m_sweptBodies[0], m_sweptBodies.size(), timeStep);
 }
 
 void PooledWorld::solveConstraints(btContactSolverInfo& info)

@@ -41,6 +41,7 @@ public:
 
 protected:
     void solveConstraints(btContactSolverInfo& info) override;
+    void createPredictiveContacts(btScalar timeStep) override;
     void updateAabbs() override;
 
 private:
@@ -53,6 +54,7 @@ private:
     int m_primedManifolds = 0;
     IslandBatch m_batch;
     MovesInStep m_repeatMoves = nullptr;
+    btAlignedObjectArray<btRigidBody*> m_sweptBodies; // bodies with a motion threshold, this step
 };
 
 } // namespace engine::physics_detail

@@ -11,6 +11,12 @@ namespace engine::physics_detail
 namespace
 {
 
+// A passive box is fattened ahead of its last move by this many such moves, at most k_MaxLead:
+// a walker moving a couple of cm a step then leaves its box every several steps instead of every
+// other one. Boxes only pick pairs; the narrow phase still judges every contact.
+constexpr btScalar k_PassiveLead = 8;
+constexpr btScalar k_MaxLead = 0.3f;
+
 // Adds the pairs a tree search finds to the cache (the filter still judges each one).
 struct PairCollector final : btDbvt::ICollide
 {
@@ -109,34 +115,38 @@ void SplitBroadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabb
                               btDispatcher* dispatcher)
 {
     auto* proxy = static_cast<btDbvtProxy*>(absproxy);
-    if (!IsPassive(*proxy))
+    if (IsPassive(*proxy))
     {
-        // Bullet counts each refit it does (a proxy leaving the fixed tree is one without a count).
-        const bool wasFixed = proxy->stage == STAGECOUNT;
-        const unsigned refits = m_updates_done;
-        btDbvtBroadphase::setAabb(absproxy, aabbMin, aabbMax, dispatcher);
-        if (wasFixed || m_updates_done != refits) PairWith(m_passive, proxy->leaf);
+        SetPassiveAabb(*proxy, aabbMin, aabbMax);
         return;
     }
-    // As Bullet moves a proxy in its own trees: refit only when it leaves its fattened box.
+    // Bullet counts each refit it does (a proxy leaving the fixed tree is one without a count).
+    const bool wasFixed = proxy->stage == STAGECOUNT;
+    const unsigned refits = m_updates_done;
+    btDbvtBroadphase::setAabb(absproxy, aabbMin, aabbMax, dispatcher);
+    if (wasFixed || m_updates_done != refits) PairWith(m_passive, proxy->leaf);
+}
+
+void SplitBroadphase::SetPassiveAabb(btDbvtProxy& p, const btVector3& aabbMin, const btVector3& aabbMax)
+{
+    // Refit only when the box leaves its fattened one, as Bullet does in its own trees.
     btDbvtVolume aabb = btDbvtVolume::FromMM(aabbMin, aabbMax);
     bool moved = true;
-    if (Intersect(proxy->leaf->volume, aabb))
+    if (Intersect(p.leaf->volume, aabb))
     {
-        const btVector3 delta = aabbMin - proxy->m_aabbMin;
-        btVector3 velocity((proxy->m_aabbMax - proxy->m_aabbMin) / 2 * m_prediction);
-        for (int i = 0; i < 3; ++i)
-            if (delta[i] < 0) velocity[i] = -velocity[i];
-        moved = m_passive.update(proxy->leaf, aabb, velocity, gDbvtMargin);
+        btVector3 lead = (aabbMin - p.m_aabbMin) * k_PassiveLead;
+        lead.setMax(btVector3(-k_MaxLead, -k_MaxLead, -k_MaxLead));
+        lead.setMin(btVector3(k_MaxLead, k_MaxLead, k_MaxLead));
+        moved = m_passive.update(p.leaf, aabb, lead, gDbvtMargin);
     }
     else
-        m_passive.update(proxy->leaf, aabb);
-    proxy->m_aabbMin = aabbMin;
-    proxy->m_aabbMax = aabbMax;
+        m_passive.update(p.leaf, aabb);
+    p.m_aabbMin = aabbMin;
+    p.m_aabbMax = aabbMax;
     if (!moved) return;
     m_needcleanup = true;
-    PairWith(m_sets[0], proxy->leaf);
-    PairWith(m_sets[1], proxy->leaf);
+    PairWith(m_sets[0], p.leaf);
+    PairWith(m_sets[1], p.leaf);
 }
 
 void SplitBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo,

@@ -45,6 +45,8 @@ private:
     static bool IsPassive(const btDbvtProxy& p) { return p.stage == k_PassiveStage; }
     // Pairs `leaf` with whatever it overlaps in `tree`.
     void PairWith(btDbvt& tree, const btDbvtNode* leaf);
+    // A passive proxy's new box; out of line, so the active proxies' path stays short.
+    void SetPassiveAabb(btDbvtProxy& p, const btVector3& aabbMin, const btVector3& aabbMax);
 
     static constexpr int k_PassiveStage = STAGECOUNT + 1;
     btDbvt m_passive;

@@ -440,6 +440,20 @@ INSTANTIATE_TEST_SUITE_P(Platform, TurnTest,
                                                                    {"Off", 120, false}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Facing its velocity, a walker does not turn again until the velocity changes; one turned
+// away by someone else must still turn back.
+TEST_F(PlatformTest, AWalkerTurnedAwayByOthersTurnsBackToItsVelocity)
+{
+    NavAgent& a = AddAgent({-15, 0, 37});
+    a.SetAngularSpeed(720);
+    ASSERT_TRUE(a.SetDestination({15, 0, 37}));
+    Run(90);
+    ASSERT_GT(Vector3::Dot(a.GetTransform().Forward(), Vector3::Right()), 0.999f);
+    a.GetTransform().SetRotation(Quaternion::LookRotation(Vector3::Forward()));
+    Run(30);
+    EXPECT_GT(Vector3::Dot(a.GetTransform().Forward(), Vector3::Right()), 0.999f);
+}
+
 // ---------------------------------------------------------------------------------------------
 TEST_F(PlatformTest, AgentsWalkingTowardsEachOtherKeepApart)
 {
@@ -523,23 +537,34 @@ TEST_F(PlatformTest, AnAgentStandingAtItsDestinationReportsItAndWalksOnWhenSent)
 
 // Two packed blocks walk through each other: in the press every agent lists as many neighbours
 // as the crowd holds, and they must still keep apart and get through.
-// The crowd stepping every frame, and stepping every other frame as a large crowd does.
-class CrowdRateTest : public PlatformTest, public ::testing::WithParamInterface<int>
+// The crowd stepping every frame, and stepping every other or every third frame as large
+// crowds do.
+struct CrowdRate
+{
+    const char* name;
+    int halfRateWalkers;
+    int thirdRateWalkers;
+    // Frames one crowd step covers at 60 frames a second.
+    int stride;
+};
+
+class CrowdRateTest : public PlatformTest, public ::testing::WithParamInterface<CrowdRate>
 {
 protected:
     void SetUp() override
     {
         PlatformTest::SetUp();
         engine::NavSettings settings = World().Settings();
-        settings.halfRateWalkers = GetParam();
+        settings.halfRateWalkers = GetParam().halfRateWalkers;
+        settings.thirdRateWalkers = GetParam().thirdRateWalkers;
         World().SetSettings(settings);
         ASSERT_TRUE(World().Rebuild()) << World().LastBuildError();
     }
 };
 
-std::string RateName(const ::testing::TestParamInfo<int>& info)
+std::string RateName(const ::testing::TestParamInfo<CrowdRate>& info)
 {
-    return info.param == 0 ? "EveryFrame" : "EveryOtherFrame";
+    return info.param.name;
 }
 
 TEST_P(CrowdRateTest, PackedBlocksWalkingThroughEachOtherKeepApartAndArrive)
@@ -609,7 +634,37 @@ TEST_P(CrowdRateTest, WalkersMoveEveryFrameAtTheirSpeedAndArrive)
         EXPECT_LT(FlatDistance(w->GetTransform().Position(), w->Destination()), 0.2f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rates, CrowdRateTest, ::testing::Values(0, 1), RateName);
+// The crowd's velocity changes only on the frames it steps: an agent speeding up from rest shows
+// how many frames a step covers. Three frames of 1/30 s would be too long a step: such a crowd
+// keeps to every other frame.
+TEST_P(CrowdRateTest, TheCrowdStepsOnceForAsManyFramesAsItsRateSays)
+{
+    float z = 30;
+    for (const float dt : {k_Frame, 2 * k_Frame})
+    {
+        NavAgent& a = AddAgent({-10, 0, z});
+        ASSERT_TRUE(a.SetDestination({10, 0, z}));
+        z += 8;
+        Run(1, dt); // the first step finds the path
+        int changes = 0;
+        Vector3 last = a.Velocity();
+        const int frames = 12; // still speeding up at either frame time
+        for (int frame = 0; frame < frames; ++frame)
+        {
+            Run(1, dt);
+            changes += a.Velocity() == last ? 0 : 1;
+            last = a.Velocity();
+        }
+        const int stride = dt > k_Frame ? std::min(GetParam().stride, 2) : GetParam().stride;
+        EXPECT_NEAR(changes, frames / stride, 1) << "frame time " << dt;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, CrowdRateTest,
+                         ::testing::Values(CrowdRate{"EveryFrame", 0, 0, 1},
+                                           CrowdRate{"EveryOtherFrame", 1, 0, 2},
+                                           CrowdRate{"EveryThirdFrame", 1, 1, 3}),
+                         RateName);
 
 TEST_F(PlatformTest, ADisabledAgentNeverReadsTheCrowdSlotGivenToAnother)
 {

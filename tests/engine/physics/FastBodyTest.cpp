@@ -89,6 +89,40 @@ TEST_P(FastBodyTest, FastBodyBesideTheGateIsNotReported)
     EXPECT_EQ(r.bodyEnters, 0);
 }
 
+// A thin solid wall ahead of a body flung at it: with continuous detection the body is stopped by a
+// contact within the step that would carry it through, a discrete one flies through; a slow dynamic
+// body in the same world changes neither.
+TEST_F(PhysicsFixture, OnlyAContinuousBodyIsStoppedByAThinWallWithinTheStep)
+{
+    AddBox(Make("Wall", {0, 0, 5}), {6, 6, 0.2f});
+    SceneObject* bystander = Make("Bystander", {20, 0, 0});
+    AddBody(bystander, false);
+    AddShape(bystander, Shape::Sphere, 0.25f);
+    for (const bool continuous : {true, false})
+    {
+        SCOPED_TRACE(continuous ? "continuous" : "discrete");
+        SceneObject* body = Make(continuous ? "Continuous" : "Discrete", {continuous ? 0.0f : 10.0f, 0, 0});
+        RigidBody& rb = AddBody(body, false);
+        rb.SetCollisionDetection(continuous ? CollisionDetectionMode::Continuous
+                                            : CollisionDetectionMode::Discrete);
+        AddShape(body, Shape::Sphere, 0.25f);
+        Steps(1);
+        rb.SetVelocity({0, 0, 600}); // 12 units a step
+        Steps(1);
+        if (continuous)
+        {
+            EXPECT_LT(body->GetTransform().Position().z, 5.0f);
+            // A contact ahead leaves it no more speed than closes the gap (about 4.6) in a step;
+            // without one it would keep all 600 and be held back by the sweep alone.
+            EXPECT_LT(rb.Velocity().z, 300.0f);
+        }
+        else
+        {
+            EXPECT_GT(body->GetTransform().Position().z, 5.0f) << "through the wall";
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Detection, FastBodyTest,
                          ::testing::Values(FastCase{false, 1}, FastCase{true, 1}, FastCase{false, 4},
                                            FastCase{true, 4}),
