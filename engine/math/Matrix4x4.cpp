@@ -1,6 +1,7 @@
 #include "engine/math/Matrix4x4.h"
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/math/GlmConvert.h"
 
@@ -9,9 +10,18 @@ namespace engine
 
 Matrix4x4 Matrix4x4::TRS(const Vector3& t, const Quaternion& r, const Vector3& s)
 {
-    glm::mat4 m = glm::translate(glm::mat4(1), ToGlm(t)) * glm::mat4_cast(ToGlm(r)) *
-                  glm::scale(glm::mat4(1), ToGlm(s));
-    return FromGlm(m);
+    // The rotation's columns scaled, then the move: the same numbers as the product of the three
+    // matrices, without the two full matrix products (transforms make one per change).
+    const glm::mat3 rotation = glm::mat3_cast(ToGlm(r));
+    const float scale[3] = {s.x, s.y, s.z};
+    Matrix4x4 m;
+    for (int c = 0; c < 3; ++c)
+        for (int row = 0; row < 3; ++row)
+            m.m[c * 4 + row] = rotation[c][row] * scale[c];
+    m.m[12] = t.x;
+    m.m[13] = t.y;
+    m.m[14] = t.z;
+    return m;
 }
 
 Matrix4x4 Matrix4x4::Perspective(float fovYDeg, float aspect, float zNear, float zFar)

@@ -51,6 +51,34 @@ TEST(QuaternionTest, EulerRoundTripAndLookRotation)
     ExpectNear(m.Inverse().MultiplyPoint3x4(m.MultiplyPoint3x4({4, 5, 6})), {4, 5, 6});
 }
 
+// A matrix made of a move, a turn and a scale takes a point through the scale, then the turn, then
+// the move, whatever the scale's signs and sizes on each axis.
+TEST(MatrixTest, TrsScalesThenTurnsThenMoves)
+{
+    struct Case
+    {
+        Vector3 t;
+        Vector3 euler;
+        Vector3 s;
+    };
+    const Case cases[] = {{{0, 0, 0}, {0, 0, 0}, {1, 1, 1}},
+                          {{1, 2, 3}, {0, 90, 0}, {2, 2, 2}},
+                          {{-4, 0.5f, 9}, {30, -60, 15}, {1, 3, 0.25f}},
+                          {{0, -2, 0}, {170, 10, -95}, {-1, 2, -0.5f}}};
+    const Vector3 points[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {2, -3, 5}};
+    for (const Case& c : cases)
+    {
+        const Quaternion r = Quaternion::Euler(c.euler);
+        const Matrix4x4 m = Matrix4x4::TRS(c.t, r, c.s);
+        for (const Vector3& p : points)
+            ExpectNear(m.MultiplyPoint3x4(p), c.t + r * Vector3::Scale(c.s, p));
+        EXPECT_EQ(m.m[3], 0.0f);
+        EXPECT_EQ(m.m[7], 0.0f);
+        EXPECT_EQ(m.m[11], 0.0f);
+        EXPECT_EQ(m.m[15], 1.0f);
+    }
+}
+
 // Turns about one axis take a shorter path than three-axis angles: each must still turn the right
 // way about the right axis, and products and rotated vectors must agree with the turns' meaning.
 struct OneAxisCase
