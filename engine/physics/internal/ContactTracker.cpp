@@ -53,6 +53,13 @@ bool KnownDeaf(const btCollisionObject& o, int stamp, int bit)
     const int v = o.getUserIndex3();
     return (v & ~6) == stamp && (v & bit) != 0;
 }
+bool BothKnownDeaf(const btPersistentManifold& m, int stamp)
+{
+    const btCollisionObject& o0 = *m.getBody0();
+    const btCollisionObject& o1 = *m.getBody1();
+    const int bit = DeafBit(!o0.hasContactResponse() || !o1.hasContactResponse());
+    return KnownDeaf(o0, stamp, bit) && KnownDeaf(o1, stamp, bit);
+}
 void MarkDeaf(const btCollisionObject& o, int stamp, int bit)
 {
     auto& obj = const_cast<btCollisionObject&>(o);
@@ -147,18 +154,20 @@ void ContactTracker::CollectManifolds(PooledDispatcher& dispatcher)
     if (!m_watching || any != m_watchedVersion) dispatcher.Rewatch();
     m_watching = true;
     m_watchedVersion = any;
+    const int deafStamp = DeafStamp(any);
     const std::vector<btPersistentManifold*>& watched = dispatcher.Watched();
     for (std::size_t i = 0; i < watched.size();)
     {
         const btPersistentManifold* m = watched[i];
-        // A collider learns it is deaf when a report reaches a base callback: let its manifolds go.
-        if (!MightBeHeard(*m))
+        const int points = m->getNumContacts();
+        // Heard by nobody now (a collider learns it is deaf when a report reaches a base callback):
+        // let it go. Without points only the marks are read, as a crowd's near misses are many.
+        if (points == 0 ? BothKnownDeaf(*m, deafStamp) : !MightBeHeard(*m))
         {
             dispatcher.Unwatch(*m);
             continue;
         }
         ++i;
-        const int points = m->getNumContacts();
         if (points == 0) continue;
         const bool trigger = !m->getBody0()->hasContactResponse() || !m->getBody1()->hasContactResponse();
         auto* p0 = static_cast<BodyProxy*>(m->getBody0()->getUserPointer());

@@ -41,8 +41,8 @@ btScalar DragToDamping(float drag)
     return static_cast<btScalar>(std::clamp(d, 0.0, 1.0));
 }
 
-// Bullet keeps a body's basis orthonormal (it normalises the orientation at every integration), so
-// the quaternion read from it is a unit one already: a root transform takes it as it is.
+// What SetPositionAndRotation does, the same to the bit; a root transform's local pose is its world
+// pose, which spares the world-space path for the crowd of bodies at the top of the hierarchy.
 void WritePose(Transform& t, const btTransform& pose)
 {
     const Vector3 position = FromBt(pose.getOrigin());
@@ -50,7 +50,7 @@ void WritePose(Transform& t, const btTransform& pose)
     if (t.Parent())
         t.SetPositionAndRotation(position, rotation);
     else
-        t.SetLocalPositionAndRotation(position, rotation);
+        t.SetLocalPositionAndRotation(position, rotation.Normalized());
 }
 
 } // namespace
