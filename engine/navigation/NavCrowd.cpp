@@ -373,10 +373,15 @@ void NavCrowd::Update(float dt)
 
 int NavCrowd::StrideFor(float dt) const
 {
-    const auto from = [this](int walkers) { return walkers > 0 && m_walkers >= walkers; };
-    // A step of three frames only while it is still one crowd step: slow frames gain nothing by it.
-    if (from(m_settings.thirdRateWalkers) && 3 * dt <= k_MaxCrowdStep + k_StepSlack) return 3;
-    return from(m_settings.halfRateWalkers) ? 2 : 1;
+    // A step of several frames only while it is still one crowd step: slow frames gain nothing by
+    // it, and would take two crowd updates on one frame and none on the next.
+    const auto fits = [this, dt](int walkers, int frames)
+    {
+        return walkers > 0 && m_walkers >= walkers &&
+               static_cast<float>(frames) * dt <= k_MaxCrowdStep + k_StepSlack;
+    };
+    if (fits(m_settings.thirdRateWalkers, 3)) return 3;
+    return fits(m_settings.halfRateWalkers, 2) ? 2 : 1;
 }
 
 void NavCrowd::ShowAhead(float dt)

@@ -24,11 +24,13 @@ struct NavSettings
     int avoidanceQuality = 1;
     /// From this many walking agents on the crowd steps every other frame, twice as far, a frame
     /// ahead: the frame of the step shows the agents halfway, the next one where the step took them
-    /// (0: every frame). A crowd that large is watched as a crowd.
+    /// (0: every frame). A crowd that large is watched as a crowd. Only while two frames are no
+    /// longer than one crowd step may be; otherwise the crowd steps every frame. The web build's
+    /// simple navigation steps every frame whatever these say.
     int halfRateWalkers = 200;
     /// From this many walking agents on the crowd steps every third frame, two frames ahead, the
     /// frames between showing a third and two thirds of the step (0: never). Only while three
-    /// frames are no longer than one crowd step may be; otherwise the crowd keeps the half rate.
+    /// frames are no longer than one crowd step may be; otherwise the crowd falls back to the half rate.
     int thirdRateWalkers = 500;
     /// An enabled or warped agent snaps onto the mesh only within this distance.
     float joinDistance = 1.0f;

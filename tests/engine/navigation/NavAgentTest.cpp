@@ -640,7 +640,7 @@ TEST_P(CrowdRateTest, WalkersMoveEveryFrameAtTheirSpeedAndArrive)
 TEST_P(CrowdRateTest, TheCrowdStepsOnceForAsManyFramesAsItsRateSays)
 {
     float z = 30;
-    for (const float dt : {k_Frame, 2 * k_Frame})
+    for (const float dt : {k_Frame, 1.5f * k_Frame, 2 * k_Frame})
     {
         NavAgent& a = AddAgent({-10, 0, z});
         ASSERT_TRUE(a.SetDestination({10, 0, z}));
@@ -655,7 +655,9 @@ TEST_P(CrowdRateTest, TheCrowdStepsOnceForAsManyFramesAsItsRateSays)
             changes += a.Velocity() == last ? 0 : 1;
             last = a.Velocity();
         }
-        const int stride = dt > k_Frame ? std::min(GetParam().stride, 2) : GetParam().stride;
+        // Several frames share a crowd step only while they add up to no more than one (0.05 s).
+        const int fits = dt > 1.5f * k_Frame ? 1 : dt > k_Frame ? 2 : 3;
+        const int stride = std::min(GetParam().stride, fits);
         EXPECT_NEAR(changes, frames / stride, 1) << "frame time " << dt;
     }
 }
