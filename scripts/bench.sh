@@ -24,6 +24,7 @@ if [ "${1:-}" = "--peer" ] && [ "${2:-}" = "--instructions" ]; then
   # (or fewer) contacts on one side than the other, which counts as cost there.
   ns="${NS:-100 500 1000}" frames="${FRAMES:-1200}" warmup="${WARMUP:-60}" seeds="${SEEDS:-${SEED:-12345}}"
   out="$(mktemp -d)"
+  trap 'rm -rf "$out"' EXIT
   for n in $ns; do
     for seed in $seeds; do
       for backend in engine raw raw-capsule-box; do
@@ -88,6 +89,7 @@ if [ "${1:-}" = "--peer" ]; then
   export XDG_DATA_HOME="${TMPDIR:-/tmp}/godot3-peer-data" LANG=en
   reps="${REPS:-3}" ns="${NS:-100 500 1000}" frames="${FRAMES:-1200}" warmup="${WARMUP:-60}" seed="${SEED:-12345}"
   out="$(mktemp -d)"
+  trap 'rm -rf "$out"' EXIT
   for rep in $(seq 1 "$reps"); do
     for n in $ns; do
       # Interleaved: each size runs on all three before the next, so load changes hit them alike.

@@ -13,7 +13,7 @@ if ! command -v perf >/dev/null; then
 fi
 scripts/setup-deps.sh
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)" --target bench_passengers
+cmake --build --preset release -j "${JOBS:-$(nproc)}" --target bench_passengers
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 perf record -q -o "$out/perf.data" build/release/bench/bench_passengers \

@@ -5,12 +5,12 @@
 #include "engine/animation/AnimationSystem.h"
 #include "engine/core/Runtime.h"
 #include "engine/data/Registry.h"
+#include "engine/math/Mathf.h"
 
 namespace engine
 {
 namespace
 {
-constexpr float k_TwoPi = 6.28318530718f;
 } // namespace
 
 Animator::Animator()
@@ -106,7 +106,7 @@ AnimatorPose Animator::FlagPose()
 
 float Animator::WaveAt(float phase)
 {
-    return std::sin(phase * k_TwoPi);
+    return std::sin(phase * (2 * Mathf::PI));
 }
 
 void Animator::UpdateWave() const

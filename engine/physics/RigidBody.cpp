@@ -87,7 +87,7 @@ void RigidBody::AddForce(const Vector3& v, ForceMode mode)
 {
     if (m_isKinematic) return;
     btRigidBody& o = *m_proxy->object;
-    o.activate(true);
+    Wake(o);
     // The field's mass, so a change made this frame already counts.
     const float m = std::max(m_mass, 1e-4f);
     switch (mode)

@@ -77,7 +77,8 @@ private:
     void MoveToward(const engine::Vector2& goal);
 
     PassengerList m_passengers;
-    // Kept between frames so a look at the crowd allocates nothing.
+    // Kept between frames so a look at the crowd allocates nothing (the passenger list is
+    // made again only after a component came).
     std::vector<CharacterStateMachine*> m_active, m_grabbable, m_cluster;
     std::vector<engine::Ref<CharacterStateMachine>> m_targets;
     std::size_t m_nextTarget = 0;

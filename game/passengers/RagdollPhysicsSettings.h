@@ -18,7 +18,7 @@ class RagdollPhysicsSettings : public engine::Component
 public:
     // Solver iterations of a ragdoll joint pulled hard.
     int solverIterations = 10;
-    // Most internal physics steps per fixed step while a joint is pulled apart.
+    // Most internal physics steps per fixed step while a joint is pulled apart or turned fast.
     int flightSubSteps = 1;
 
     // A ragdoll went limp / got up again.

@@ -18,8 +18,6 @@ class PooledSolver final : public btSequentialImpulseConstraintSolver
 public:
     /// Most rows one joint can add (hinges and cone twists with every limit on use six).
     static constexpr int k_RowsPerJoint = 6;
-    /// Contact points counted per manifold at most.
-    static constexpr int k_PointsPerManifold = 4;
 
     /// Makes room for a solve of `bodies` bodies, `joints` joints and `contacts` contact points (one
     /// friction row each, as the world solves).

@@ -161,6 +161,7 @@ void PooledWorld::updateAabbs()
     for (int i = 0; i < m_collisionObjects.size(); ++i)
     {
         btCollisionObject* o = m_collisionObjects[i];
+        if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
         const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
         if (proxy && SplitBroadphase::InPassiveTree(*proxy) && !m_repeatMoves(*o)) continue;
         updateSingleAabb(o);

@@ -160,21 +160,12 @@ void SplitBroadphase::destroyProxy(btBroadphaseProxy* absproxy, btDispatcher* di
 }
 
 void SplitBroadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabbMin, const btVector3& aabbMax,
-                              btDispatcher* dispatcher)
+                              btDispatcher* /*dispatcher*/)
 {
     auto* proxy = static_cast<btDbvtProxy*>(absproxy);
     if (IsPassive(*proxy))
     {
         SetPassiveAabb(*proxy, aabbMin, aabbMax);
-        return;
-    }
-    if (m_deferedcollide)
-    {
-        // Bullet counts each refit it does (a proxy leaving the fixed tree is one without a count).
-        const bool wasFixed = proxy->stage == STAGECOUNT;
-        const unsigned refits = m_updates_done;
-        btDbvtBroadphase::setAabb(absproxy, aabbMin, aabbMax, dispatcher);
-        if (wasFixed || m_updates_done != refits) PairWith(m_passive, proxy->leaf);
         return;
     }
     if (RefitActive(*proxy, aabbMin, aabbMax))

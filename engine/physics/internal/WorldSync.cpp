@@ -41,18 +41,6 @@ btScalar DragToDamping(float drag)
     return static_cast<btScalar>(std::clamp(d, 0.0, 1.0));
 }
 
-// What SetPositionAndRotation does, the same to the bit; a root transform's local pose is its world
-// pose, which spares the world-space path for the crowd of bodies at the top of the hierarchy.
-void WritePose(Transform& t, const btTransform& pose)
-{
-    const Vector3 position = FromBt(pose.getOrigin());
-    const Quaternion rotation = FromBt(pose.getRotation());
-    if (t.Parent())
-        t.SetPositionAndRotation(position, rotation);
-    else
-        t.SetLocalPositionAndRotation(position, rotation.Normalized());
-}
-
 } // namespace
 
 void WorldSync::ApplySettings(WorldImpl& w, BodyProxy& b, bool all)
@@ -339,7 +327,8 @@ void WorldSync::WriteBack(WorldImpl& w)
     {
         if (!b->inWorld || b->kinematic || !b->object->isActive()) continue;
         Transform& t = b->rigidBody->GetTransform();
-        WritePose(t, b->object->getWorldTransform());
+        const btTransform& pose = b->object->getWorldTransform();
+        t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
         b->stamp = t.ChangeStamp();
         // What hangs below it moved with it: a body there has its new pose to take next step.
         if (t.ChildCount() != 0) w.m_settledInStep = false;
